@@ -1,0 +1,43 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class TOptions;
+
+// What the word table needs from the window system. The program supplies the
+// real one; tests supply their own.
+class TDBHost {
+public:
+    virtual ~TDBHost() = default;
+
+    // A "Database Problem" message box with the stop icon and an OK button.
+    virtual void ShowProblem(const std::string& text) = 0;
+    // Whether Shift is held down right now.
+    virtual bool ShiftDown() = 0;
+    // Pixel width of a stored (single-byte) text drawn in the bold program font.
+    virtual unsigned BoldTextWidth(const std::string& text) = 0;
+    // Runs the Options dialog modally with no parent; 1 for OK.
+    virtual int RunOptionsDialog(TOptions& options) = 0;
+    // The wait cursor during the scan.
+    virtual void BeginWait() {}
+    virtual void EndWait() {}
+};
+
+// Today's date and the random generator, replaceable so that tests are
+// deterministic.
+struct TDBClock {
+    // The calendar date now.
+    std::function<std::chrono::year_month_day()> Today = [] {
+        return std::chrono::year_month_day{
+            std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
+    };
+    // The time in whole seconds that seeds the generator before each draw.
+    std::function<std::int64_t()> Seconds = [] {
+        return std::chrono::duration_cast<std::chrono::seconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+};

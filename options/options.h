@@ -1,0 +1,48 @@
+#pragma once
+
+#include <vector>
+
+#include "options/age.h"
+#include "options/character.h"
+#include "options/entry.h"
+#include "options/entrylist.h"
+#include "options/inifile.h"
+#include "options/keys.h"
+#include "options/point.h"
+
+// The program's settings, each bound to its key of the settings file. Built
+// once per drill window; building it is the only time the file is read.
+class TOptions {
+public:
+    // COUNT is stored in two characters, so no word can count past 99.
+    static constexpr unsigned MaximumCountLimit = 99;
+
+    explicit TOptions(const TIniFile& file);
+    TOptions(const TOptions&) = delete;
+    TOptions& operator=(const TOptions&) = delete;
+
+    // The key settings for a word with the given COUNT: its own record when
+    // the list holds one, the default record otherwise.
+    const TKeys& KeyLookup(unsigned count) const;
+
+    const TIniFile& IniFile;
+
+    int Transcription = 0;
+    int PartOfSpeech = 0;
+    int ThirdLanguage = 0;
+    unsigned MaximumCount = 10;
+    TPoint TopLeft{100, 100};
+    character DatabaseFile{SettingTextLength + 1};
+
+    TEntry<int> TranscriptionEntry;
+    TEntry<int> PartOfSpeechEntry;
+    TEntry<int> ThirdLanguageEntry;
+    TEntry<unsigned> MaximumCountEntry;
+    TEntry<TPoint> TopLeftEntry;
+    TEntry<character> DatabaseFileEntry;
+
+    std::vector<TAge> Ages;
+    TEntryList<TAge> AgeEntries;
+    std::vector<TKeys> Keys;
+    TEntryList<TKeys> KeyEntries;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// The settings file is an INI file read and written the way Windows profile
+// functions do it, so that files users already have keep working:
+// - section and key names match without regard to letter case;
+// - the value is the text after '=' with surrounding blanks dropped, and a
+//   value in matching quotes loses them;
+// - a missing key (or file) gives the default text;
+// - at most size - 1 characters are returned.
+std::string GetProfileString(const std::string& fileName, const std::string& section,
+                             const std::string& key, const std::string& defaultText,
+                             unsigned size);
+
+// Replaces the key's value in place, or appends the key at the end of its
+// section, or the section at the end of the file; every other line stays as
+// it was, byte for byte. Creates the file (and its folder) when needed.
+// Returns false when the file could not be written.
+bool WriteProfileString(const std::string& fileName, const std::string& section,
+                        const std::string& key, const std::string& value);
+
+bool FileExists(const std::string& fileName);
