@@ -100,14 +100,16 @@ TEST(Profile, WritesChangeOnlyWhatTheyMust)
     }
 }
 
-TEST(Profile, WriteIntoUnwritableFolderFailsQuietly)
+TEST(Profile, WriteThatCannotCreateTheFileFailsQuietly)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "root can write anywhere";
+    // A regular file where the settings folder should be: no user, not even
+    // root, can create the file below it.
     TempDir dir;
-    std::filesystem::permissions(dir.Path, std::filesystem::perms::owner_read |
-                                               std::filesystem::perms::owner_exec);
-    EXPECT_FALSE(WriteProfileString(dir.File("v.ini"), "S", "K", "V"));
-    std::filesystem::permissions(dir.Path, std::filesystem::perms::owner_all);
+    WriteAll(dir.File("config"), "not a folder");
+    const std::string file = dir.File("config/verbilo/verbilo.ini");
+    EXPECT_FALSE(WriteProfileString(file, "S", "K", "V"));
+    EXPECT_EQ(GetProfileString(file, "S", "K", "default", 129), "default");
+    EXPECT_EQ(ReadAll(dir.File("config")), "not a folder");
 }
 
 }  // namespace
