@@ -1,0 +1,38 @@
+#!/bin/sh
+# An installation under a fresh prefix holds the programs, the icon, a
+# desktop entry that desktop-file-validate accepts and that starts the
+# installed program, the sample table, and no settings file.
+set -u
+build_dir=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+failures=0
+passes=0
+
+check() {  # check DESCRIPTION COMMAND...
+  what=$1; shift
+  if "$@"; then passes=$((passes + 1)); else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+
+check "cmake --install succeeds" cmake --install "$build_dir" --prefix "$prefix"
+
+entry="$prefix/share/applications/verbilo.desktop"
+check "desktop entry installed" test -f "$entry"
+check "desktop-file-validate accepts it" desktop-file-validate "$entry"
+check "entry starts the installed program" grep -qx "Exec=\"$prefix/bin/verbilo\"" "$entry"
+check "entry names the icon" grep -qx "Icon=verbilo" "$entry"
+check "scalable icon installed" test -s "$prefix/share/icons/hicolor/scalable/apps/verbilo.svg"
+if command -v rsvg-convert >/dev/null; then
+  check "48x48 icon rendered" test -s "$prefix/share/icons/hicolor/48x48/apps/verbilo.png"
+fi
+check "sample table installed" cmp -s "$prefix/share/verbilo/sample.dbf" "$(dirname "$0")/../../resources/sample.dbf"
+if [ -e "$build_dir/verbilo" ]; then
+  check "program installed" test -x "$prefix/bin/verbilo"
+fi
+if [ -e "$build_dir/verbilo-db" ]; then
+  check "verbilo-db installed" test -x "$prefix/bin/verbilo-db"
+fi
+check "no settings file beside the installed program" test -z "$(find "$prefix" -name '*.ini')"
+
+echo "$passes passed, $failures failed"
+test "$failures" -eq 0
