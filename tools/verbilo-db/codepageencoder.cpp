@@ -1,0 +1,135 @@
+#include "tools/verbilo-db/codepageencoder.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+struct TCodePageName {
+    unsigned CodePage;
+    const char* IconvName;
+    unsigned char Driver;
+};
+
+// The language-driver bytes that dBASE tools write for these code pages.
+constexpr TCodePageName CodePages[] = {
+    {1251, "CP1251", 0xC9}, {1252, "CP1252", 0x03}, {1250, "CP1250", 0xC8},
+    {1253, "CP1253", 0xCB}, {1254, "CP1254", 0xCA}, {866, "CP866", 0x26},
+    {437, "CP437", 0x01},   {850, "CP850", 0x02},
+};
+
+const TCodePageName* Find(unsigned codePage)
+{
+    for (const TCodePageName& name : CodePages)
+        if (name.CodePage == codePage)
+            return &name;
+    return nullptr;
+}
+
+// Length of the well-formed UTF-8 sequence at text[i], 0 when there is none.
+std::size_t SequenceLength(const std::string& text, std::size_t i)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t length;
+    char32_t min;
+    if (lead < 0x80)
+        return 1;
+    if ((lead & 0xE0) == 0xC0) { length = 2; min = 0x80; }
+    else if ((lead & 0xF0) == 0xE0) { length = 3; min = 0x800; }
+    else if ((lead & 0xF8) == 0xF0) { length = 4; min = 0x10000; }
+    else return 0;
+    if (i + length > text.size())
+        return 0;
+    char32_t code = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (byte(i + k) & 0x3F);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+}  // namespace
+
+bool TCodePageEncoder::IsSupported(unsigned codePage)
+{
+    return Find(codePage) != nullptr;
+}
+
+unsigned char TCodePageEncoder::LanguageDriver(unsigned codePage)
+{
+    const TCodePageName* name = Find(codePage);
+    return name ? name->Driver : 0;
+}
+
+TCodePageEncoder::TCodePageEncoder(unsigned codePage) : CodePage(codePage)
+{
+    const TCodePageName* name = Find(codePage);
+    if (!name)
+        throw std::invalid_argument("code page " + std::to_string(codePage) + " is not supported");
+    Converter = iconv_open(name->IconvName, "UTF-8");
+    if (Converter == reinterpret_cast<iconv_t>(-1))
+        throw std::runtime_error("this system cannot convert to code page " + std::to_string(codePage));
+}
+
+TCodePageEncoder::~TCodePageEncoder()
+{
+    iconv_close(Converter);
+}
+
+TCodePageEncoder::TResult TCodePageEncoder::Encode(const std::string& utf8) const
+{
+    TResult result;
+    // iconv cannot tell a malformed text from one it cannot convert, and a
+    // control character would end up in a field where no dBASE tool puts one.
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t length = SequenceLength(utf8, i);
+        if (length == 0) {
+            result.Problem = "is not valid UTF-8";
+            return result;
+        }
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (length == 1 && (c < 0x20 || c == 0x7F)) {
+            result.BadCharacter = utf8.substr(i, 1);
+            result.Problem = c == '\n' || c == '\r' ? "holds a line break" : "holds a control character";
+            return result;
+        }
+        i += length;
+    }
+
+    iconv(Converter, nullptr, nullptr, nullptr, nullptr);
+    std::vector<char> out(utf8.size() + 1);
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char* to = out.data();
+    std::size_t outLeft = out.size();
+    // Single-byte targets never need more bytes than the UTF-8 source has.
+    if (iconv(Converter, &in, &inLeft, &to, &outLeft) == static_cast<std::size_t>(-1)) {
+        const std::size_t at = static_cast<std::size_t>(in - utf8.data());
+        result.BadCharacter = utf8.substr(at, SequenceLength(utf8, at));
+        result.Problem = "cannot be written in code page " + std::to_string(CodePage);
+        return result;
+    }
+    result.Bytes.assign(out.data(), to);
+    return result;
+}
+
+std::string CodePointName(const std::string& utf8Character)
+{
+    char32_t code = 0;
+    if (!utf8Character.empty()) {
+        const unsigned char lead = static_cast<unsigned char>(utf8Character[0]);
+        const std::size_t length = utf8Character.size();
+        code = length == 1 ? lead : (lead & (0x7F >> length));
+        for (std::size_t k = 1; k < length; ++k)
+            code = (code << 6) | (static_cast<unsigned char>(utf8Character[k]) & 0x3F);
+    }
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
+    return name;
+}

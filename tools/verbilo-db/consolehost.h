@@ -1,0 +1,31 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "database/dbhost.h"
+
+// The word table's view of the world when there is no window: problems are
+// printed, Shift is never held, and the Options dialog is always cancelled,
+// so the open loop tries the table exactly once.
+class TConsoleHost : public TDBHost {
+public:
+    explicit TConsoleHost(std::ostream& out) : Out(out) {}
+
+    void ShowProblem(const std::string& text) override;
+    bool ShiftDown() override { return false; }
+    unsigned BoldTextWidth(const std::string& text) override
+    {
+        return static_cast<unsigned>(text.size());
+    }
+    int RunOptionsDialog(TOptions&) override { return 2; }
+
+    bool Reported() const { return ProblemShown; }
+
+private:
+    std::ostream& Out;
+    bool ProblemShown = false;
+};
+
+// The program's message texts break their lines with "\r\n".
+std::string ConsoleText(const std::string& text);

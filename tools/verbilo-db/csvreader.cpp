@@ -1,0 +1,74 @@
+#include "tools/verbilo-db/csvreader.h"
+
+namespace {
+
+bool IsBlank(const TCsvRow& row)
+{
+    return row.Values.size() == 1 && row.Values[0].empty();
+}
+
+}  // namespace
+
+std::vector<TCsvRow> ReadCsv(const std::string& text)
+{
+    std::vector<TCsvRow> rows;
+    std::size_t i = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    unsigned line = 1;
+    TCsvRow row{line, {std::string()}};
+    bool fieldStarted = false;  // something has been read into the current value
+
+    auto endRow = [&] {
+        if (!IsBlank(row))
+            rows.push_back(std::move(row));
+        row = TCsvRow{line, {std::string()}};
+        fieldStarted = false;
+    };
+
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '"' && !fieldStarted) {
+            // A quoted value runs to the quote that is not doubled.
+            const unsigned opened = line;
+            ++i;
+            for (;;) {
+                if (i >= text.size())
+                    throw TCsvError("line " + std::to_string(opened) + ": a quoted value is not closed");
+                if (text[i] == '"') {
+                    if (i + 1 < text.size() && text[i + 1] == '"') {
+                        row.Values.back() += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                if (text[i] == '\n')
+                    ++line;
+                row.Values.back() += text[i++];
+            }
+            fieldStarted = true;
+            if (i < text.size() && text[i] != ',' && text[i] != '\n' &&
+                !(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+                throw TCsvError("line " + std::to_string(line) + ": text after the closing quote of a value");
+            continue;
+        }
+        if (c == ',') {
+            row.Values.emplace_back();
+            fieldStarted = false;
+            ++i;
+        } else if (c == '\n' || (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            i += c == '\r' ? 2 : 1;
+            ++line;
+            endRow();
+        } else {
+            if (c == '"')
+                throw TCsvError("line " + std::to_string(line) +
+                                ": a quote inside a value that does not start with one");
+            row.Values.back() += c;
+            fieldStarted = true;
+            ++i;
+        }
+    }
+    endRow();
+    return rows;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// One record of a CSV file with the line on which it starts (from 1), so
+// that messages can point the user at it.
+struct TCsvRow {
+    unsigned Line = 0;
+    std::vector<std::string> Values;
+};
+
+// A CSV file that cannot be read; the text names the line.
+class TCsvError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads CSV as spreadsheets write it (RFC 4180): values separated by commas,
+// records by line breaks (LF or CR LF), a value in double quotes may hold
+// commas, line breaks and doubled quotes. A UTF-8 byte order mark at the
+// start is skipped. Blank lines are left out.
+std::vector<TCsvRow> ReadCsv(const std::string& text);
