@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "toolrun.h"
+
+namespace {
+
+unsigned char LanguageDriver(const std::filesystem::path& table)
+{
+    const std::string bytes = ReadFile(table);
+    return bytes.size() > 29 ? static_cast<unsigned char>(bytes[29]) : 0;
+}
+
+}  // namespace
+
+TEST(VerbiloDbImport, FieldsComeInTheProgramsOrderFittedToTheirValues)
+{
+    TScratchFolder scratch;
+    // Columns in a spreadsheet's order; the table needs word, PART,
+    // TRANSCRIPT, THIRDLANG, then the translations.
+    WriteFile(scratch / "words.csv",
+              "trans1,Word,THIRDLANG,TRANSCRIPT,Part,TRANS2\r\n"
+              "дом,house,Haus,[haus],noun,здание\r\n"
+              "\r\n"
+              "\"доброе \"\"утро\"\"\",\"good morning, sir\",,,phrase,\n"
+              "идти,go,gehen,[gou],verb,\"ехать\"\n");
+    const TToolResult result = RunTool({"import", (scratch / "words.csv").string(),
+                                        (scratch / "words.dbf").string()},
+                                       scratch);
+    ASSERT_EQ(result.Exit, 0) << result.Err;
+    EXPECT_NE(result.Out.find("3 words"), std::string::npos) << result.Out;
+
+    EXPECT_EQ(DbfReadBack(scratch / "words.dbf", scratch),
+              "CODEPAGE cp1251\n"
+              "FIELD word C(17)\n"
+              "FIELD part C(6)\n"
+              "FIELD transcript C(6)\n"
+              "FIELD thirdlang C(5)\n"
+              "FIELD trans1 C(13)\n"
+              "FIELD trans2 C(13)\n"
+              "FIELD lastchange D\n"
+              "FIELD count N(2,0)\n"
+              "RECORD house\tnoun\t[haus]\tHaus\tдом\tздание\t<none>\t<none>\n"
+              "RECORD good morning, sir\tphrase\t\t\tдоброе \"утро\"\t\t<none>\t<none>\n"
+              "RECORD go\tverb\t[gou]\tgehen\tидти\tехать\t<none>\t<none>\n");
+    EXPECT_EQ(LanguageDriver(scratch / "words.dbf"), 0xC9);
+    EXPECT_EQ(scratch.Files(), (std::vector<std::string>{"words.csv", "words.dbf"}));
+}
+
+TEST(VerbiloDbImport, EveryCodePageRoundTripsAndIsNamedInTheHeader)
+{
+    struct TCase {
+        const char* CodePage;
+        unsigned char Driver;
+        const char* PythonName;
+        const char* Word;
+        const char* Translation;
+    };
+    const TCase cases[] = {
+        {"1251", 0xC9, "cp1251", "house", "дом"},
+        {"1252", 0x03, "cp1252", "café", "Straße"},
+        {"1250", 0xC8, "cp1250", "city", "Łódź"},
+        {"1253", 0xCB, "cp1253", "house", "σπίτι"},
+        {"1254", 0xCA, "cp1254", "city", "şehir"},
+        {"866", 0x26, "cp866", "house", "дом"},
+        {"437", 0x01, "cp437", "street", "Straße"},
+        {"850", 0x02, "cp850", "rhea", "ñandú"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.CodePage);
+        TScratchFolder scratch;
+        WriteFile(scratch / "in.csv", std::string("WORD,TRANS1\n") + c.Word + "," + c.Translation + "\n");
+        const TToolResult result = RunTool({"import", (scratch / "in.csv").string(),
+                                            (scratch / "out.dbf").string(), "--codepage", c.CodePage},
+                                           scratch);
+        ASSERT_EQ(result.Exit, 0) << result.Err;
+        EXPECT_EQ(LanguageDriver(scratch / "out.dbf"), c.Driver);
+        const std::string back = DbfReadBack(scratch / "out.dbf", scratch);
+        EXPECT_NE(back.find(std::string("CODEPAGE ") + c.PythonName), std::string::npos) << back;
+        EXPECT_NE(back.find(std::string("RECORD ") + c.Word + "\t" + c.Translation + "\t<none>\t<none>\n"),
+                  std::string::npos)
+            << back;
+    }
+}
+
+TEST(VerbiloDbImport, BadInputIsAClearErrorAndLeavesNoTable)
+{
+    struct TCase {
+        const char* What;
+        std::string Csv;
+        std::vector<std::string> Options;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {"no WORD column", "PART,TRANS1\nnoun,дом\n", {}, "no WORD column"},
+        {"a character outside the code page", "WORD,TRANS1\nhouse,дом\nchild,niño\n", {},
+         "line 3, column 2 (TRANS1): the character \"ñ\" (U+00F1) cannot be written in code page 1251"},
+        {"Cyrillic in a Western table", "WORD,TRANS1\nhouse,дом\n", {"--codepage", "1252"},
+         "line 2, column 2 (TRANS1): the character \"д\" (U+0434) cannot be written in code page 1252"},
+        {"no translation column", "WORD,PART\nhouse,noun\n", {}, "no translation column"},
+        {"a bookkeeping column", "WORD,TRANS1,COUNT\nhouse,дом,1\n", {}, "COUNT is added by the import"},
+        {"a column named twice", "WORD,TRANS1,trans1\nhouse,дом,дом\n", {}, "TRANS1 is named twice"},
+        {"a column name dBASE cannot hold", "WORD,TRANSLATION1\nhouse,дом\n", {}, "is not a field name"},
+        {"a short line", "WORD,TRANS1,TRANS2\nhouse,дом,здание\ngo,идти\n", {},
+         "line 3 has 2 values where the header names 3 columns"},
+        {"an unclosed quote", "WORD,TRANS1\nhouse,\"дом\n", {}, "line 2: a quoted value is not closed"},
+        {"an empty word", "WORD,TRANS1\n,дом\n", {}, "line 2: the WORD value is empty"},
+        {"a word without translations", "WORD,TRANS1,TRANS2\nhouse,,\n", {},
+         "line 2: the word \"house\" has no translation"},
+        {"malformed UTF-8", "WORD,TRANS1\nhouse,\xD0\n", {}, "line 2, column 2 (TRANS1): the value is not valid UTF-8"},
+        {"a value over 254 characters", "WORD,TRANS1\nhouse," + std::string(255, 'x') + "\n", {},
+         "the value is 255 characters long"},
+        {"only a header", "WORD,TRANS1\n", {}, "holds no words"},
+        {"an empty file", "", {}, "is empty"},
+        {"an unknown code page", "WORD,TRANS1\nhouse,дом\n", {"--codepage", "1257"},
+         "code page 1257 is not supported"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TScratchFolder scratch;
+        WriteFile(scratch / "in.csv", c.Csv);
+        std::vector<std::string> arguments{"import", (scratch / "in.csv").string(),
+                                           (scratch / "out.dbf").string()};
+        arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
+        const TToolResult result = RunTool(arguments, scratch);
+        EXPECT_EQ(result.Exit, 1);
+        EXPECT_NE(result.Err.find(c.Message), std::string::npos) << result.Err;
+        EXPECT_EQ(scratch.Files(), std::vector<std::string>{"in.csv"});
+    }
+}
+
+TEST(VerbiloDbImport, AnExistingTableIsReplacedOnlyWhenAskedTo)
+{
+    TScratchFolder scratch;
+    WriteFile(scratch / "in.csv", "WORD,TRANS1\nhouse,дом\n");
+    WriteFile(scratch / "out.dbf", "progress");
+    const std::vector<std::string> import{"import", (scratch / "in.csv").string(),
+                                          (scratch / "out.dbf").string()};
+
+    TToolResult result = RunTool(import, scratch);
+    EXPECT_EQ(result.Exit, 1);
+    EXPECT_NE(result.Err.find("already exists"), std::string::npos) << result.Err;
+    EXPECT_EQ(ReadFile(scratch / "out.dbf"), "progress");
+
+    std::vector<std::string> forced = import;
+    forced.push_back("--force");
+    result = RunTool(forced, scratch);
+    ASSERT_EQ(result.Exit, 0) << result.Err;
+    EXPECT_NE(DbfReadBack(scratch / "out.dbf", scratch).find("RECORD house\tдом"), std::string::npos);
+    EXPECT_EQ(scratch.Files(), (std::vector<std::string>{"in.csv", "out.dbf"}));
+}
+
+TEST(VerbiloDbImport, TheSampleWordListGivesTheSampleTablesRecords)
+{
+    TScratchFolder scratch;
+    const TToolResult result = RunTool({"import", VERBILO_SOURCE_DIR "/resources/sample-words.csv",
+                                        (scratch / "sample.dbf").string()},
+                                       scratch);
+    ASSERT_EQ(result.Exit, 0) << result.Err;
+    EXPECT_EQ(DbfReadBack(scratch / "sample.dbf", scratch),
+              DbfReadBack(VERBILO_SOURCE_DIR "/resources/sample.dbf", scratch));
+}
+
+TEST(VerbiloDbTool, HelpAndUsage)
+{
+    TScratchFolder scratch;
+    struct TCase {
+        std::vector<std::string> Arguments;
+        int Exit;
+        const char* Expected;
+        bool OnErr;
+    };
+    const TCase cases[] = {
+        {{"--help"}, 0, "verbilo-db check TABLE [--settings FILE]", false},
+        {{"check", "--help"}, 0, "Usage: verbilo-db check TABLE [--settings FILE]", false},
+        {{"import", "--help"}, 0, "Usage: verbilo-db import CSV TABLE [--codepage N] [--force]", false},
+        {{}, 2, "no command given", true},
+        {{"convert"}, 2, "unknown command convert", true},
+        {{"import", "only.csv"}, 2, "import needs a CSV file and a TABLE", true},
+        {{"import", "a.csv", "b.dbf", "--codepage"}, 2, "--codepage needs a value", true},
+        {{"import", "a.csv", "b.dbf", "--codepage", "cyrillic"}, 2, "--codepage needs a code page number", true},
+        {{"check"}, 2, "check needs exactly one TABLE", true},
+        {{"check", "a.dbf", "--verbose"}, 2, "unknown option --verbose", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Expected);
+        const TToolResult result = RunTool(c.Arguments, scratch);
+        EXPECT_EQ(result.Exit, c.Exit);
+        EXPECT_NE((c.OnErr ? result.Err : result.Out).find(c.Expected), std::string::npos)
+            << result.Out << result.Err;
+    }
+}
