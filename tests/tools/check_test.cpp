@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "toolrun.h"
+
+namespace {
+
+class VerbiloDbCheck : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Dates are "today" for python and for the table code alike.
+        const TToolResult made = RunCommand("TZ=UTC " + ShellQuote(VERBILO_PYTHON) + " " +
+                                                ShellQuote(VERBILO_SOURCE_DIR "/tests/tools/make_check_tables.py") +
+                                                " " + ShellQuote(Tables.path().string()),
+                                            Tables);
+        ASSERT_EQ(made.Exit, 0) << made.Err;
+        WriteFile(Tables / "settings.ini",
+                  "[Database]\nMaximum Count=6\n\n[Ages]\nAges=1\nAge0=1:2\n");
+    }
+
+    TToolResult Check(const std::string& table)
+    {
+        return RunTool({"check", (Tables / table).string(), "--settings", (Tables / "settings.ini").string()},
+                       Tables);
+    }
+
+    TScratchFolder Tables;
+};
+
+}  // namespace
+
+TEST_F(VerbiloDbCheck, SummaryCountsEveryKindOfRecordByTheSettingsRules)
+{
+    const std::string before = ReadFile(Tables / "summary.dbf");
+    const std::string settingsBefore = ReadFile(Tables / "settings.ini");
+    const TToolResult result = Check("summary.dbf");
+    ASSERT_EQ(result.Exit, 0) << result.Err;
+    EXPECT_EQ(result.Err, "");
+    const char* expected[] = {
+        "Fields: word (10), PART (8), 2 translation fields of 12 characters\n",
+        "Maximum Count 6, 1 age rule\n",
+        "Records: 7\n",
+        "Live: 6\n",
+        "Deleted: 1\n",
+        "Learned: 1\n",
+        "Due today: 3\n",
+        "Resting: 2\n",
+        "Entries by COUNT:\n  0: 2\n  1: 1\n  3: 2\n  6: 1\n",
+    };
+    for (const char* line : expected)
+        EXPECT_NE(result.Out.find(line), std::string::npos) << line << "\n---\n" << result.Out;
+    // A check changes nothing.
+    EXPECT_EQ(ReadFile(Tables / "summary.dbf"), before);
+    EXPECT_EQ(ReadFile(Tables / "settings.ini"), settingsBefore);
+}
+
+TEST_F(VerbiloDbCheck, DefaultSettingsDependOnTheRules)
+{
+    // Without age rules and with the default Maximum Count of 10, every
+    // live record is due.
+    WriteFile(Tables / "settings.ini", "");
+    const TToolResult result = Check("summary.dbf");
+    ASSERT_EQ(result.Exit, 0) << result.Err;
+    EXPECT_NE(result.Out.find("Learned: 0\nDue today: 6\nResting: 0\n"), std::string::npos) << result.Out;
+}
+
+TEST_F(VerbiloDbCheck, RefusedTablesGetTheProgramsMessage)
+{
+    // Byte-edited copies of a sound table.
+    const std::string good = ReadFile(Tables / "summary.dbf");
+    WriteFile(Tables / "truncated.dbf", good.substr(0, good.size() - 60));
+    std::string moreRecords = good;
+    moreRecords[4] = 9;
+    WriteFile(Tables / "morerecords.dbf", moreRecords);
+
+    struct TCase {
+        const char* Table;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {"lengths.dbf",
+         "Incorrect database file structure.\nTranslation fields' lengths are not the same.\n"
+         "Please rebuild the database.\n"},
+        {"nolastchange.dbf",
+         "Incorrect database file structure.\nLASTCHANGE field not found.\nPlease rebuild the database.\n"},
+        {"nocount.dbf", "Incorrect database file structure.\nCOUNT field not found.\nPlease rebuild the database.\n"},
+        {"empty.dbf", "There are no records in the database.\nPlease add some records and try again.\n"},
+        {"truncated.dbf", "Database size or header is incorrect.\nPlease rebuild the database.\n"},
+        {"morerecords.dbf", "Database size or header is incorrect.\nPlease rebuild the database.\n"},
+        {"missing.dbf", "Cannot open database file.\nPlease specify the correct path.\n"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Table);
+        const TToolResult result = Check(c.Table);
+        EXPECT_EQ(result.Exit, 1);
+        EXPECT_EQ(result.Err.substr(0, std::string(c.Message).size()), c.Message) << result.Err;
+        EXPECT_EQ(result.Out, "");
+    }
+}
+
+TEST_F(VerbiloDbCheck, ATableMadeByImportOpensInTheProgram)
+{
+    WriteFile(Tables / "words.csv", "WORD,TRANSCRIPT,THIRDLANG,TRANS1,TRANS2,TRANS3\n"
+                                    "house,[haus],Haus,дом,здание,\n"
+                                    "go,[gou],gehen,идти,ехать,уходить\n");
+    const TToolResult made = RunTool({"import", (Tables / "words.csv").string(), (Tables / "words.dbf").string()},
+                                     Tables);
+    ASSERT_EQ(made.Exit, 0) << made.Err;
+    const TToolResult result = Check("words.dbf");
+    ASSERT_EQ(result.Exit, 0) << result.Err;
+    EXPECT_NE(result.Out.find("Fields: word (5), TRANSCRIPT (6), THIRDLANG (5), 3 translation fields of 7 characters\n"),
+              std::string::npos)
+        << result.Out;
+    EXPECT_NE(result.Out.find("Records: 2\nLive: 2\nDeleted: 0\nLearned: 0\nDue today: 2\n"), std::string::npos)
+        << result.Out;
+}
+
+TEST_F(VerbiloDbCheck, WithoutSettingsItUsesTheProgramsOwnFile)
+{
+    // A copy of the tool in a folder of its own, so that no settings file of
+    // a real run lies beside it.
+    TScratchFolder bin;
+    std::filesystem::copy_file(VERBILO_BINARY_DIR "/verbilo-db", bin / "verbilo-db");
+    std::filesystem::create_directories(bin / "config/verbilo");
+    WriteFile(bin / "config/verbilo/verbilo.ini", "[Database]\nMaximum Count=3\n");
+    const std::string run = "XDG_CONFIG_HOME=" + ShellQuote((bin / "config").string()) + " " +
+                            ShellQuote((bin / "verbilo-db").string()) + " check " +
+                            ShellQuote((Tables / "summary.dbf").string());
+
+    TToolResult result = RunCommand(run, Tables);
+    ASSERT_EQ(result.Exit, 0) << result.Err;
+    EXPECT_NE(result.Out.find("Settings: " + (bin / "config/verbilo/verbilo.ini").string() + ", Maximum Count 3"),
+              std::string::npos)
+        << result.Out;
+    EXPECT_NE(result.Out.find("Learned: 3\n"), std::string::npos) << result.Out;
+
+    // The portable file beside the program comes first.
+    WriteFile(bin / "verbilo.ini", "[Database]\nMaximum Count=7\n");
+    result = RunCommand(run, Tables);
+    ASSERT_EQ(result.Exit, 0) << result.Err;
+    EXPECT_NE(result.Out.find("Settings: " + (bin / "verbilo.ini").string() + ", Maximum Count 7"),
+              std::string::npos)
+        << result.Out;
+}
