@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QScrollBar>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -170,4 +171,8 @@ TEST_F(HelpTest, ScreenshotOfTheContentsPage)
     ASSERT_FALSE(shot.isNull());
     QDir().mkpath(VERBILO_BINARY_DIR "/screenshots");
     EXPECT_TRUE(shot.save(VERBILO_BINARY_DIR "/screenshots/help-window.png"));
+
+    window->Browser()->setSource(QUrl("qrc:/help/drilling.html"));
+    window->Browser()->verticalScrollBar()->setValue(window->Browser()->verticalScrollBar()->maximum() / 2);
+    EXPECT_TRUE(window->grab().save(VERBILO_BINARY_DIR "/screenshots/help-drilling.png"));
 }
