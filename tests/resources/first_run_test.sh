@@ -3,6 +3,7 @@
 # existing settings are left alone.
 set -u
 source_dir=$1
+binary_dir=${2:-}
 script="$source_dir/resources/first-run.sh"
 sample="$source_dir/resources/sample.dbf"
 work=$(mktemp -d)
@@ -33,6 +34,13 @@ check "settings beside the program" test -f "$work/build/verbilo.ini"
 check "settings name the copy" grep -qx "File Name=$work/run/sample.dbf" "$work/build/verbilo.ini"
 check "settings hold age rules" grep -qx "Ages=5" "$work/build/verbilo.ini"
 check "nothing written to the XDG folder" test ! -e "$work/home/.config/verbilo"
+
+# The program opens the table these settings name, with their schedule.
+if [ -n "$binary_dir" ] && [ -x "$binary_dir/verbilo-db" ]; then
+  check "the settings' table opens in the program" \
+    sh -c '"$1" check "$2" --settings "$3" | grep -q "Maximum Count 6, 5 age rules"' \
+    check "$binary_dir/verbilo-db" "$work/run/sample.dbf" "$work/build/verbilo.ini"
+fi
 
 # A second run keeps the settings and the progress in the table.
 printf 'X' | dd of="$work/run/sample.dbf" bs=1 seek=400 conv=notrunc 2>/dev/null

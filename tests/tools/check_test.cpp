@@ -146,3 +146,17 @@ TEST_F(VerbiloDbCheck, WithoutSettingsItUsesTheProgramsOwnFile)
               std::string::npos)
         << result.Out;
 }
+
+TEST_F(VerbiloDbCheck, TheSampleTableOpensWithEveryWordNew)
+{
+    std::filesystem::copy_file(VERBILO_SOURCE_DIR "/resources/sample.dbf", Tables / "sample.dbf");
+    const TToolResult result = Check("sample.dbf");
+    ASSERT_EQ(result.Exit, 0) << result.Err;
+    EXPECT_NE(result.Out.find("Fields: word (14), PART (12), TRANSCRIPT (17), 3 translation fields of 14 characters\n"),
+              std::string::npos)
+        << result.Out;
+    EXPECT_NE(result.Out.find("Records: 437\nLive: 437\nDeleted: 0\nLearned: 0\nDue today: 437\nResting: 0\n"
+                              "Entries by COUNT:\n  0: 437\n"),
+              std::string::npos)
+        << result.Out;
+}
