@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QStyleOptionComboBox>
 #include <algorithm>
