@@ -136,9 +136,18 @@ void TVerbiloComboBox::Search(const TMatcher& matcher, int length, bool dropDown
     ListFilled = count() > 0 ? 1 : 0;
     if (dropDown) showPopup();
     if (ListFilled)
-        setCurrentIndex(0);
+        SelectItem(0);
     else if (dropDown)
         lineEdit()->selectAll();
+}
+
+void TVerbiloComboBox::SelectItem(int item)
+{
+    // A chosen item arrives in the edit field selected as a whole, so that
+    // typing replaces it, as in every combo box the users know.
+    setCurrentIndex(item);
+    if (ListShown()) view()->setCurrentIndex(model()->index(item, 0));
+    lineEdit()->selectAll();
 }
 
 void TVerbiloComboBox::CmStartingWord()
@@ -202,7 +211,7 @@ void TVerbiloComboBox::CmToggleList()
 void TVerbiloComboBox::CmNextItem()
 {
     if (ListFilled) {
-        if (currentIndex() < count() - 1) setCurrentIndex(currentIndex() + 1);
+        if (currentIndex() < count() - 1) SelectItem(currentIndex() + 1);
         return;
     }
     const TKeys& keys = CurrentDlg->EntryKeys();

@@ -71,5 +71,6 @@ private:
     bool RunKeyCommand(int key, Qt::KeyboardModifiers modifiers);
     static bool IsBoxKey(int key, Qt::KeyboardModifiers modifiers);
     void ShowTranslation(const QFont& font);
+    void SelectItem(int item);
     QString ToText(const std::string& bytes) const;
 };
