@@ -25,6 +25,9 @@ const QChar Wrong(0x2718);
 void TVerbiloDlg::NextQuestion()
 {
     if (Answering) return;
+    // The walk may find that another program has changed the table so that
+    // nothing is due any more; that ends the game as well.
+    if (Database->DueCount > 0) Database->NextEntry();
     if (Database->DueCount == 0) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Finish"),
                         QStringLiteral("You won!\nCongratulations!"), QMessageBox::Ok, this);
@@ -32,7 +35,6 @@ void TVerbiloDlg::NextQuestion()
         close();
         return;
     }
-    Database->NextEntry();
     for (QPushButton* button : RowButtons) button->setEnabled(true);
     for (TVerbiloComboBox* box : Boxes) box->Reset();
     StartQuestion();

@@ -259,35 +259,54 @@ bool TVerbiloComboBox::RunKeyCommand(int key, Qt::KeyboardModifiers modifiers)
     return true;
 }
 
+bool TVerbiloComboBox::TakeBoxKey(QEvent* event, bool windowKeysFirst)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool boxKey = IsBoxKey(key->key(), key->modifiers());
+    if (event->type() == QEvent::ShortcutOverride) {
+        if (boxKey) {
+            key->accept();
+            return true;
+        }
+        // The window's keys come before the edit field's own, as the
+        // accelerators always did: Ctrl+A is About, not select-all. Keys
+        // the window does not use still reach the field afterwards.
+        if (windowKeysFirst) {
+            key->ignore();
+            return true;
+        }
+        return false;
+    }
+    if (!boxKey) return false;
+    // A locked window ignores the answer boxes' commands as well.
+    if (!CurrentDlg->Locked) RunKeyCommand(key->key(), key->modifiers());
+    return true;
+}
+
+bool TVerbiloComboBox::event(QEvent* event)
+{
+    if (TakeBoxKey(event, true)) return true;
+    return QComboBox::event(event);
+}
+
 bool TVerbiloComboBox::eventFilter(QObject* watched, QEvent* event)
 {
     const bool inEdit = watched == lineEdit();
     const bool inList = watched == view();
-    if ((inEdit || inList) &&
-        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (event->type() == QEvent::ShortcutOverride) {
-            if (IsBoxKey(key->key(), key->modifiers())) {
-                key->accept();
+    if (inEdit || inList) {
+        if (TakeBoxKey(event, inEdit)) return true;
+        // Typing while the list is open goes on in the edit field.
+        if (inList && event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->text().isEmpty() && key->text().at(0).isPrint() &&
+                !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                hidePopup();
+                setFocus();
+                QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text());
+                QApplication::sendEvent(lineEdit(), &copy);
                 return true;
             }
-            // The window's keys come before the edit field's own, as the
-            // accelerators always did: Ctrl+A is About, not select-all.
-            return inEdit;
-        }
-        // A locked window ignores the answer boxes' commands as well.
-        if (IsBoxKey(key->key(), key->modifiers())) {
-            if (!CurrentDlg->Locked) RunKeyCommand(key->key(), key->modifiers());
-            return true;
-        }
-        // Typing while the list is open goes on in the edit field.
-        if (inList && !key->text().isEmpty() && key->text().at(0).isPrint() &&
-            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            hidePopup();
-            lineEdit()->setFocus();
-            QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text());
-            QApplication::sendEvent(lineEdit(), &copy);
-            return true;
         }
     }
     return QComboBox::eventFilter(watched, event);

@@ -65,10 +65,15 @@ public:
     int Matched = 0;
 
 protected:
+    // The box keeps the focus for its edit field and hands keys on to it,
+    // so the box keys are taken here as well as in the field itself.
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool RunKeyCommand(int key, Qt::KeyboardModifiers modifiers);
+    // The box keys of a key event; true when the event was one.
+    bool TakeBoxKey(QEvent* event, bool windowKeysFirst);
     static bool IsBoxKey(int key, Qt::KeyboardModifiers modifiers);
     void ShowTranslation(const QFont& font);
     void SelectItem(int item);

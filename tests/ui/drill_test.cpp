@@ -8,6 +8,7 @@
 #include <QStatusBar>
 
 #include "app/fonts.h"
+#include "app/verbilostatic.h"
 #include "options/options.h"
 #include "tests/ui/uitest.h"
 
@@ -27,8 +28,12 @@ protected:
     {
         MakeFiles(TwoFields, {{{"Hund", "dog", "hound", "", count}}}, "", keys);
     }
-    std::string StoredCount() { return ReadTable(Table).at(0).Values.at(4); }
-    std::string StoredDate() { return ReadTable(Table).at(0).Values.at(3); }
+    std::string StoredCount() { return ReadTable(Table).at(0).Values.back(); }
+    std::string StoredDate()
+    {
+        const auto values = ReadTable(Table).at(0).Values;
+        return values.at(values.size() - 2);
+    }
     QString Status(const char* name)
     {
         const std::map<std::string, QLabel*> fields{
@@ -116,7 +121,7 @@ TEST_F(Drill, AMisspeltAnswerKeepsTheQuestionOpenUntilItIsExact)
         SCOPED_TRACE(attempt);
         Ready(0);
         EXPECT_EQ(Window->Answering, 1);
-        EXPECT_EQ(QApplication::focusWidget(), &Edit(1));
+        EXPECT_TRUE(Focused(1));
         EXPECT_EQ(Edit(1).selectedText().toStdString(), "hounds");
         EXPECT_EQ(Window->Total, 0u);
         EXPECT_EQ(StoredCount(), "1");
@@ -180,7 +185,7 @@ TEST_F(Drill, RowButtonJudgesTheRowTheAnswerBelongsTo)
     EXPECT_EQ(Window->Total, 1u);
     EXPECT_EQ(Status("order"), "Order:" + Wrong);
     EXPECT_EQ(Status("answer"), "Answer:" + SoFar);
-    EXPECT_EQ(QApplication::focusWidget(), &Edit(1));
+    EXPECT_TRUE(Focused(1));
     EXPECT_EQ(StoredCount(), "2");
 }
 
@@ -192,7 +197,7 @@ TEST_F(Drill, TheLastRowButtonWritesTheEntryBackOnce)
     Click(Window->RowButtons[0]);
     EXPECT_EQ(Window->Answering, 1);
     EXPECT_EQ(StoredCount(), "2");
-    EXPECT_EQ(QApplication::focusWidget(), &Edit(1));
+    EXPECT_TRUE(Focused(1));
     Type(1, "hound");
     // Alt+/ judges the box with the focus.
     Key(1, Qt::Key_Slash, Qt::AltModifier);
@@ -250,12 +255,12 @@ TEST_F(Drill, RussianLayoutKeysWorkLikeTheirLatinOnes)
     Open();
     Type(0, "dog");
     Type(1, "hound");
-    QTest::keyClick(&Edit(1), Qt::Key(0x041A), Qt::AltModifier); // Alt+к
+    Letter(1, QChar(0x043A), Qt::AltModifier); // Alt+к
     EXPECT_EQ(Window->Answering, 0);
     EXPECT_EQ(StoredCount(), "3");
-    QTest::keyClick(&Edit(0), Qt::Key(0x0421), Qt::AltModifier); // Alt+с
+    Letter(0, QChar(0x0441), Qt::AltModifier); // Alt+с
     EXPECT_EQ(Window->Answering, 1);
-    QTest::keyClick(&Edit(0), Qt::Key(0x0423), Qt::AltModifier); // Alt+у
+    Letter(0, QChar(0x0443), Qt::AltModifier); // Alt+у
     EXPECT_EQ(Window->Answering, 0);
     EXPECT_EQ(StoredCount(), "0");
 }
@@ -296,7 +301,7 @@ TEST_F(Drill, AnEmptyFirstTranslationHidesItsRowAndTheNextBoxTakesTheFocus)
     EXPECT_FALSE(Box(0).isVisible());
     EXPECT_FALSE(Window->RowButtons[0]->isVisible());
     EXPECT_TRUE(Box(1).isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), &Edit(1));
+    EXPECT_TRUE(Focused(1));
     Type(1, "hound");
     Ready(1);
     EXPECT_EQ(Window->Right, 1u);
@@ -338,7 +343,9 @@ TEST_F(Drill, IdleTimeRemovesTheDuplicateAnswers)
     MakeFiles(OneField, {{{"a", "dog"}}, {{"b", "dog"}}, {{"c", "cat"}}, {{"d", "dog"}}});
     Open();
     EXPECT_EQ(Window->Database->AnswerList.size(), 4u);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Window->DedupDone == 1; }, 20000));
+    // Each pass of the event loop with nothing to do is one idle call.
+    for (int pass = 0; pass < 20000 && !Window->DedupDone; ++pass) QCoreApplication::processEvents();
+    EXPECT_EQ(Window->DedupDone, 1);
     EXPECT_EQ(Window->Database->AnswerList, (std::vector<std::string>{"dog", "cat"}));
 }
 

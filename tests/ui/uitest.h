@@ -71,8 +71,10 @@ protected:
     {
         Window = std::make_unique<TVerbiloDlg>(IniFile);
         Window->SetupWindow();
-        Window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+        if (Window->isVisible()) {
+            Window->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+        }
         return *Window;
     }
 
@@ -86,10 +88,32 @@ protected:
         for (int i = 0; i < Box(k).count(); ++i) items.push_back(Box(k).itemText(i).toStdString());
         return items;
     }
-    void Type(unsigned k, const QString& text) { QTest::keyClicks(&Edit(k), text); }
+    // Keys go where the window system sends them: to the box, which holds
+    // the focus for its edit field.
+    void Type(unsigned k, const QString& text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(&Box(k), c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, &Box(k), Qt::Key(c.toUpper().unicode()), QString(c),
+                                    Qt::NoModifier);
+        }
+    }
     void Key(unsigned k, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::keyClick(&Edit(k), key, modifiers);
+        QTest::keyClick(&Box(k), key, modifiers);
+    }
+    // A letter key of the Russian layout, with modifiers.
+    void Letter(unsigned k, QChar letter, Qt::KeyboardModifiers modifiers)
+    {
+        QTest::sendKeyEvent(QTest::Click, &Box(k), Qt::Key(letter.toUpper().unicode()), QString(letter),
+                            modifiers);
+    }
+    bool Focused(unsigned k)
+    {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus == &Box(k) || focus == &Edit(k);
     }
     void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 

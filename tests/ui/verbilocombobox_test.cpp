@@ -198,7 +198,7 @@ TEST_F(AnswerBoxDuplicates, ListedAsOftenAsFoundOnceCleanedUp)
     Window->DedupDone = 1;
     Type(0, "to");
     Key(0, Qt::Key_F5);
-    EXPECT_EQ(Box(0).count(), 4);
+    EXPECT_EQ(ListItems(0), (std::vector<std::string>{"to", "to go", "to go"}));
 }
 
 class CyrillicBox : public TDrillTest {};
