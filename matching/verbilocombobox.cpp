@@ -1,6 +1,8 @@
 #include "matching/verbilocombobox.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QShortcut>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -284,6 +286,28 @@ bool TVerbiloComboBox::TakeBoxKey(QEvent* event, bool windowKeysFirst)
     return true;
 }
 
+bool TVerbiloComboBox::PassToWindow(const QKeyEvent* key)
+{
+    const QKeySequence pressed(key->keyCombination().key() |
+                               (key->modifiers() & ~Qt::KeypadModifier));
+    QWidget* frame = window();
+    for (QShortcut* shortcut : frame->findChildren<QShortcut*>()) {
+        if (shortcut->isEnabled() && shortcut->keys().contains(pressed)) {
+            hidePopup();
+            emit shortcut->activated();
+            return true;
+        }
+    }
+    for (QAction* action : frame->actions()) {
+        if (action->isEnabled() && action->shortcuts().contains(pressed)) {
+            hidePopup();
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
 bool TVerbiloComboBox::event(QEvent* event)
 {
     if (TakeBoxKey(event, true)) return true;
@@ -296,9 +320,13 @@ bool TVerbiloComboBox::eventFilter(QObject* watched, QEvent* event)
     const bool inList = watched == view();
     if (inEdit || inList) {
         if (TakeBoxKey(event, inEdit)) return true;
-        // Typing while the list is open goes on in the edit field.
         if (inList && event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
+            // The open list holds the keyboard, yet the window's keys (Ready,
+            // Refuse, Lock...) work as they do while the edit field has it.
+            if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && PassToWindow(key))
+                return true;
+            // Typing while the list is open goes on in the edit field.
             if (!key->text().isEmpty() && key->text().at(0).isPrint() &&
                 !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
                 hidePopup();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QRect>
 #include <cstdint>
 #include <functional>
@@ -74,6 +75,8 @@ private:
     bool RunKeyCommand(int key, Qt::KeyboardModifiers modifiers);
     // The box keys of a key event; true when the event was one.
     bool TakeBoxKey(QEvent* event, bool windowKeysFirst);
+    // Runs the window's command for a key pressed in the open list.
+    bool PassToWindow(const QKeyEvent* key);
     static bool IsBoxKey(int key, Qt::KeyboardModifiers modifiers);
     void ShowTranslation(const QFont& font);
     void SelectItem(int item);

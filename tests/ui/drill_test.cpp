@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <filesystem>
 
 #include "app/fonts.h"
 #include "app/verbilostatic.h"
@@ -400,6 +401,40 @@ TEST_F(WindowSize, ThePlaceIsSavedOnCloseAndUsedAtTheNextStart)
     Window.reset();
     Open();
     EXPECT_EQ(Window->pos(), QPoint(123, 77));
+}
+
+} // namespace
+
+namespace {
+
+// Pictures of the window for the documentation, written to the build
+// folder's screenshots/: mid-question, after a right answer, after Refuse.
+class Screenshots : public TDrillTest {};
+
+TEST_F(Screenshots, OfTheWindowInItsThreeStates)
+{
+    MakeFiles("WORD C(20); PART C(10); TRANSCRIPT C(20); T1 C(20); T2 C(20); LASTCHANGE D; COUNT N(2,0)",
+              {{{"Hund", "noun", "hʊnt", "dog", "hound", "", "2"}}});
+    Open();
+    const std::filesystem::path shots = std::filesystem::path(VERBILO_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(shots);
+    const auto save = [&](const char* name) {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Window->grab().save(QString::fromStdString((shots / name).string())));
+    };
+    Type(0, "dog");
+    Type(1, "ho");
+    Key(1, Qt::Key_F5);
+    save("window-question.png");
+    // Ready straight from the open list.
+    Key(1, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(Box(1).ListShown());
+    EXPECT_EQ(Window->Right, 2u);
+    save("window-right.png");
+    Key(0, Qt::Key_Return);
+    Key(0, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(Window->Total, 4u);
+    save("window-refused.png");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // Helpers of the widget tests: a drill window over a table made by
 // python3-dbf, and a watcher that answers message boxes.
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -89,25 +90,29 @@ protected:
         return items;
     }
     // Keys go where the window system sends them: to the box, which holds
-    // the focus for its edit field.
+    // the focus for its edit field, or to its list while that is open.
+    QWidget* Target(unsigned k)
+    {
+        return Box(k).ListShown() ? static_cast<QWidget*>(Box(k).view()) : &Box(k);
+    }
     void Type(unsigned k, const QString& text)
     {
         for (const QChar c : text) {
             if (c.unicode() < 0x80)
-                QTest::keyClick(&Box(k), c.toLatin1());
+                QTest::keyClick(Target(k), c.toLatin1());
             else
-                QTest::sendKeyEvent(QTest::Click, &Box(k), Qt::Key(c.toUpper().unicode()), QString(c),
+                QTest::sendKeyEvent(QTest::Click, Target(k), Qt::Key(c.toUpper().unicode()), QString(c),
                                     Qt::NoModifier);
         }
     }
     void Key(unsigned k, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::keyClick(&Box(k), key, modifiers);
+        QTest::keyClick(Target(k), key, modifiers);
     }
     // A letter key of the Russian layout, with modifiers.
     void Letter(unsigned k, QChar letter, Qt::KeyboardModifiers modifiers)
     {
-        QTest::sendKeyEvent(QTest::Click, &Box(k), Qt::Key(letter.toUpper().unicode()), QString(letter),
+        QTest::sendKeyEvent(QTest::Click, Target(k), Qt::Key(letter.toUpper().unicode()), QString(letter),
                             modifiers);
     }
     bool Focused(unsigned k)

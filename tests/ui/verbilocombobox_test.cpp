@@ -60,26 +60,45 @@ TEST_F(AnswerBox, ASearchThatFindsNothingSelectsTheTypedText)
 TEST_F(AnswerBox, TypingAfterASearchDropsTheResultAndKeepsTextAndCaret)
 {
     Open();
-    Type(0, "tog");
-    Key(0, Qt::Key_F5);
-    ASSERT_EQ(Shown(0), "together");
-    Key(0, Qt::Key_End);
+    const struct {
+        const char* name;
+        const char* typed;
+        Qt::Key caretKey;
+        int rights;
+        const char* expected;
+        int caret;
+    } cases[] = {
+        {"at the end", "tog", Qt::Key_End, 0, "togethers", 9},
+        {"in the middle", "st", Qt::Key_Home, 1, "sstone", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Edit(0).clear();
+        Type(0, c.typed);
+        Key(0, Qt::Key_F5);
+        ASSERT_EQ(Box(0).ListFilled, 1);
+        Key(0, Qt::Key_Escape);
+        Key(0, c.caretKey);
+        for (int i = 0; i < c.rights; ++i) Key(0, Qt::Key_Right);
+        Type(0, "s");
+        EXPECT_EQ(Box(0).count(), 0);
+        EXPECT_EQ(Box(0).ListFilled, 0);
+        EXPECT_FALSE(Box(0).ListShown());
+        EXPECT_EQ(Shown(0), c.expected);
+        EXPECT_EQ(Edit(0).cursorPosition(), c.caret);
+    }
+}
+
+TEST_F(AnswerBox, TypingIntoTheOpenListGoesOnInTheEditField)
+{
+    Open();
+    Type(0, "to");
+    Key(0, Qt::Key_F2);
+    ASSERT_TRUE(Box(0).ListShown());
+    // The found text arrives selected, so the typed letter replaces it.
     Type(0, "s");
-    EXPECT_EQ(Box(0).count(), 0);
-    EXPECT_EQ(Box(0).ListFilled, 0);
     EXPECT_FALSE(Box(0).ListShown());
-    EXPECT_EQ(Shown(0), "togethers");
-    EXPECT_EQ(Edit(0).cursorPosition(), 9);
-    // In the middle of the text as well.
-    Key(0, Qt::Key_F5);
-    Type(0, "st");
-    Key(0, Qt::Key_F5);
-    ASSERT_EQ(Shown(0), "stone");
-    Key(0, Qt::Key_Home);
-    Key(0, Qt::Key_Right);
-    Type(0, "x");
-    EXPECT_EQ(Shown(0), "sxtone");
-    EXPECT_EQ(Edit(0).cursorPosition(), 2);
+    EXPECT_EQ(Shown(0), "s");
     EXPECT_EQ(Box(0).count(), 0);
 }
 
