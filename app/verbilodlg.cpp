@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -44,15 +45,16 @@ constexpr int CyrillicShcha = 0x0429;
 constexpr int CyrillicEf = 0x0424;
 constexpr int CyrillicDe = 0x0414;
 
-QLabel* makeField(QStatusBar* bar, int characters)
+QLabel* makeField(QWidget* fields, int characters)
 {
-    auto* field = new QLabel(bar);
+    auto* field = new QLabel(fields);
     field->setFont(NormalFont());
     field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // Room for the given number of average characters plus the symbol.
-    field->setMinimumWidth(QFontMetrics(NormalFont()).averageCharWidth() * (characters + 4) + 6);
-    bar->addWidget(field);
+    // Room for at least the given number of average characters; as wide as
+    // the text when the status bar has the room.
+    field->setMinimumWidth(QFontMetrics(NormalFont()).averageCharWidth() * characters + 2 * field->frameWidth());
+    fields->layout()->addWidget(field);
     return field;
 }
 
@@ -90,12 +92,20 @@ TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile)
     QStatusBar* bar = statusBar();
     bar->setFont(NormalFont());
     bar->setSizeGripEnabled(false);
-    RightField = makeField(bar, 5);
-    TotalField = makeField(bar, 5);
-    RateField = makeField(bar, 5);
-    CountField = makeField(bar, 5);
-    AnswerField = makeField(bar, 5);
-    OrderField = makeField(bar, 4);
+    // The six fields sit close together: the window is only as wide as its
+    // widest translation needs.
+    auto* fields = new QWidget(bar);
+    auto* fieldsLayout = new QHBoxLayout(fields);
+    fieldsLayout->setContentsMargins(0, 0, 0, 0);
+    fieldsLayout->setSpacing(1);
+    RightField = makeField(fields, 5);
+    TotalField = makeField(fields, 5);
+    RateField = makeField(fields, 5);
+    CountField = makeField(fields, 5);
+    AnswerField = makeField(fields, 5);
+    OrderField = makeField(fields, 4);
+    fieldsLayout->addStretch(1);
+    bar->addWidget(fields, 1);
 
     BuildMenu();
     BuildAccelerators();

@@ -414,7 +414,7 @@ class Screenshots : public TDrillTest {};
 TEST_F(Screenshots, OfTheWindowInItsThreeStates)
 {
     MakeFiles("WORD C(20); PART C(10); TRANSCRIPT C(20); T1 C(20); T2 C(20); LASTCHANGE D; COUNT N(2,0)",
-              {{{"Hund", "noun", "hʊnt", "dog", "hound", "", "2"}}});
+              {{{"Hund", "noun", "[hunt]", "domestic dog (pet)", "hound", "", "2"}}});
     Open();
     const std::filesystem::path shots = std::filesystem::path(VERBILO_BINARY_DIR) / "screenshots";
     std::filesystem::create_directories(shots);
@@ -422,7 +422,7 @@ TEST_F(Screenshots, OfTheWindowInItsThreeStates)
         QCoreApplication::processEvents();
         EXPECT_TRUE(Window->grab().save(QString::fromStdString((shots / name).string())));
     };
-    Type(0, "dog");
+    Type(0, "domestic dog (pet)");
     Type(1, "ho");
     Key(1, Qt::Key_F5);
     save("window-question.png");
