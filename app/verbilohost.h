@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <unordered_map>
 
@@ -29,10 +30,18 @@ public:
     const TCodePage& CodePage() const { return Page; }
 
 private:
+    void MeasureCharacters();
+
     TOptions& Options;
     TCodePage Page;
-    // Many translations repeat across a table (and every box's width is
-    // measured again on each open), so each distinct text is measured once.
+    // Opening a table measures every due translation, up to 131,070 texts
+    // for a full table, and only the widest counts. Each text is first
+    // summed from the advances of its characters; only a text whose sum
+    // passes every sum measured whole so far is measured whole, and the
+    // others report no more than the widest measured width.
+    std::array<unsigned, 256> CharacterWidth{};
+    unsigned WidestMeasured = 0;
+    unsigned WidestSum = 0;
     std::unordered_map<std::string, unsigned> Widths;
     int WaitDepth = 0;
 };

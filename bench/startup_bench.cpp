@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -28,14 +29,27 @@ int main(int argc, char** argv)
     testsupport::TTempDir dir;
     const std::string table = dir.File("big.dbf");
     const std::string ini = dir.File("verbilo.ini");
-    // Many distinct translations, so that the width cache does not hide
-    // the measuring: every record gets its own texts.
     std::vector<testsupport::TRow> rows;
     for (int i = 0; i < 2000; ++i)
         rows.push_back({{"word" + std::to_string(i), "translation " + std::to_string(i),
                          "another meaning " + std::to_string(i * 7), "", ""}});
     testsupport::MakeTable(table, "WORD C(30); T1 C(30); T2 C(30); LASTCHANGE D; COUNT N(2,0)", rows);
     testsupport::ExpandTable(table, 65535);
+    // The copies get texts of their own, so that the width cache does not
+    // hide the measuring: every translation of the table is distinct.
+    {
+        std::vector<unsigned char> bytes = testsupport::ReadBytes(table);
+        const testsupport::TTableLayout layout = testsupport::ReadLayout(table);
+        for (std::uint32_t r = 0; r < layout.RecordCount; ++r) {
+            char text[31];
+            const std::uint64_t record = layout.RecordOffset(r);
+            std::snprintf(text, sizeof text, "%-30s", ("translation " + std::to_string(r)).c_str());
+            std::copy(text, text + 30, bytes.begin() + static_cast<std::ptrdiff_t>(record + 31));
+            std::snprintf(text, sizeof text, "%-30s", ("another meaning " + std::to_string(r * 7)).c_str());
+            std::copy(text, text + 30, bytes.begin() + static_cast<std::ptrdiff_t>(record + 61));
+        }
+        testsupport::WriteBytes(table, bytes);
+    }
     testsupport::WriteTextFile(ini, "[Database]\nFile Name=" + table + "\n");
 
     const int runs = argc > 1 ? std::stoi(argv[1]) : 5;

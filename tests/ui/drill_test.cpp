@@ -372,7 +372,11 @@ TEST_F(WindowSize, FollowsTheWidestTranslationAndTheRowCount)
         Open();
         ASSERT_EQ(Window->RowCount, c.values.size() - 1);
         const int widest = static_cast<int>(Window->Database->WidestTranslation);
-        EXPECT_GT(widest, 0);
+        // The widest translation measured in the bold program font.
+        int measured = 0;
+        for (std::size_t i = 1; i < c.values.size(); ++i)
+            measured = std::max(measured, QFontMetrics(BoldFont()).horizontalAdvance(QString::fromStdString(c.values[i])));
+        EXPECT_EQ(widest, measured);
         const int client = Window->centralWidget()->height() + Window->statusBar()->height();
         EXPECT_EQ(Window->centralWidget()->width(), widest + 181);
         EXPECT_EQ(Window->width(), widest + 181);
