@@ -1,5 +1,8 @@
 #include "matching/alternatives.h"
 
+#include <array>
+#include <cstddef>
+
 #include "matching/interlace.h"
 #include "matching/juggler.h"
 #include "matching/parentheses.h"
@@ -22,14 +25,48 @@ int PairPieces(TCompareContext& context, std::string_view a, std::string_view b)
   return CompareAlternatives(context, a, b);
 }
 
+// For each byte, its bit when it is one of Separators (bit k for Separators[k]).
+constexpr std::array<unsigned char, 256> MakeSeparatorBits() {
+  std::array<unsigned char, 256> bits{};
+  for (std::size_t k = 0; k < Separators.size(); ++k)
+    bits[static_cast<unsigned char>(Separators[k])] = static_cast<unsigned char>(1u << k);
+  return bits;
+}
+
+constexpr std::array<unsigned char, 256> SeparatorBits = MakeSeparatorBits();
+
+// Which of Separators occur in the text outside parentheses, one bit each in
+// their order: one pass answers for all five what FindOutsideParentheses
+// answers for each, which matters over the long answer lists of the searches.
+unsigned SeparatorsFound(std::string_view text) {
+  unsigned found = 0;
+  ForEachStretchOutsideParentheses(text, [&](std::string_view stretch) {
+    unsigned inStretch = 0;  // a local: stores through `found` would alias the bytes
+    for (const char byte : stretch) inStretch |= SeparatorBits[static_cast<unsigned char>(byte)];
+    found |= inStretch;
+  });
+  return found;
+}
+
+// Pairs the words of two texts with the same number of blanks (outside
+// parentheses) in their order; the first pair that fails decides.
+int CompareWordsInOrder(TCompareContext& context, std::string_view a, std::string_view b) {
+  for (;;) {
+    const auto endA = FindOutsideParentheses(a, ' ');
+    const auto endB = FindOutsideParentheses(b, ' ');
+    if (!PairPieces(context, a.substr(0, endA), b.substr(0, endB))) return 0;
+    if (endA == std::string_view::npos || endB == std::string_view::npos) return 1;
+    a.remove_prefix(endA + 1);
+    b.remove_prefix(endB + 1);
+  }
+}
+
 }  // namespace
 
 char ChooseSeparator(std::string_view a, std::string_view b) {
-  for (const char separator : Separators) {
-    if (FindOutsideParentheses(a, separator) != std::string_view::npos ||
-        FindOutsideParentheses(b, separator) != std::string_view::npos)
-      return separator;
-  }
+  const unsigned found = SeparatorsFound(a) | SeparatorsFound(b);
+  for (std::size_t k = 0; k < Separators.size(); ++k)
+    if (found & (1u << k)) return Separators[k];
   return '\0';
 }
 
@@ -56,6 +93,10 @@ int CompareParts(TCompareContext& context, std::string_view a, std::string_view 
                  char separator) {
   if (separator == '\0' || CountSeparators(a, separator) != CountSeparators(b, separator))
     return InterlaceMatch(context, a, b);
+  // Words of a phrase must come in the same order, so the first pair that
+  // fails decides; walking both texts word by word gives that answer without
+  // setting up the reordering.
+  if (separator == ' ') return CompareWordsInOrder(context, a, b);
 
   TJuggler first(a, separator);
   TJuggler second(b, separator);
@@ -68,9 +109,6 @@ int CompareParts(TCompareContext& context, std::string_view a, std::string_view 
     if (PairPieces(context, first.Parts[i], second.Parts[second.Order[i]])) {
       if (++i == count) return 1;
     } else {
-      // Words of a phrase must come in the same order; only alternatives may
-      // be reordered.
-      if (separator == ' ') return 0;
       i = second.NextOrder(i);
       if (i < 0) return 0;
     }

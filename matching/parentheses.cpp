@@ -1,13 +1,19 @@
 #include "matching/parentheses.h"
 
+#include <algorithm>
+
+// A "(" hides everything up to the first ")" after it, and the rest of the
+// text when there is none. Groups do not nest.
+
 std::string_view::size_type FindOutsideParentheses(std::string_view text, char ch) {
   constexpr auto none = std::string_view::npos;
   std::string_view::size_type from = 0;
   for (;;) {
     const auto found = text.find(ch, from);
     if (found == none) return none;
-    const auto open = text.find('(', from);
-    if (open == none || open > found) return found;
+    // Only a "(" before the find can hide it.
+    const auto open = text.substr(0, found).find('(', from);
+    if (open == none) return found;
     const auto close = text.find(')', open + 1);
     if (close == none) return none;
     from = close + 1;
@@ -15,11 +21,11 @@ std::string_view::size_type FindOutsideParentheses(std::string_view text, char c
 }
 
 unsigned CountSeparators(std::string_view text, char ch) {
+  // A find always lies outside any group, so restarting after it is the same
+  // as going on: counting stretch by stretch gives the number in one pass.
   unsigned count = 0;
-  for (;;) {
-    const auto found = FindOutsideParentheses(text, ch);
-    if (found == std::string_view::npos) return count;
-    ++count;
-    text.remove_prefix(found + 1);
-  }
+  ForEachStretchOutsideParentheses(text, [&](std::string_view stretch) {
+    count += static_cast<unsigned>(std::count(stretch.begin(), stretch.end(), ch));
+  });
+  return count;
 }
