@@ -1,7 +1,5 @@
 #include "matching/parentheses.h"
 
-#include <algorithm>
-
 // A "(" hides everything up to the first ")" after it, and the rest of the
 // text when there is none. Groups do not nest.
 
@@ -22,10 +20,15 @@ std::string_view::size_type FindOutsideParentheses(std::string_view text, char c
 
 unsigned CountSeparators(std::string_view text, char ch) {
   // A find always lies outside any group, so restarting after it is the same
-  // as going on: counting stretch by stretch gives the number in one pass.
+  // as going on: one pass counts them all.
   unsigned count = 0;
-  ForEachStretchOutsideParentheses(text, [&](std::string_view stretch) {
-    count += static_cast<unsigned>(std::count(stretch.begin(), stretch.end(), ch));
-  });
+  for (std::string_view::size_type i = 0; i < text.size(); ++i) {
+    if (text[i] == '(') {
+      i = text.find(')', i + 1);
+      if (i == std::string_view::npos) break;
+    } else {
+      count += text[i] == ch ? 1u : 0u;
+    }
+  }
   return count;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "matching/compareinternal.h"
@@ -77,6 +78,59 @@ TEST(MatchingBrackets, CountSeparators) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(CountSeparators(row.text, row.ch), row.count);
+  }
+}
+
+// The three steps as they read: find ch; a "(" before it starts a group that
+// ends at the first ")" after it; go on after the group.
+std::string_view::size_type ReferenceFind(std::string_view text, char ch) {
+  std::string_view::size_type start = 0;
+  for (;;) {
+    const auto found = text.find(ch, start);
+    if (found == None) return None;
+    const auto open = text.find('(', start);
+    if (open == None || open > found) return found;
+    const auto close = text.find(')', open + 1);
+    if (close == None) return None;
+    start = close + 1;
+  }
+}
+
+unsigned ReferenceCount(std::string_view text, char ch) {
+  unsigned count = 0;
+  for (auto found = ReferenceFind(text, ch); found != None; found = ReferenceFind(text, ch)) {
+    ++count;
+    text.remove_prefix(found + 1);
+  }
+  return count;
+}
+
+char ReferenceSeparator(std::string_view a, std::string_view b) {
+  for (const char separator : Separators)
+    if (ReferenceFind(a, separator) != None || ReferenceFind(b, separator) != None)
+      return separator;
+  return '\0';
+}
+
+TEST(MatchingBrackets, ScansAgreeWithTheStepByStepSearch) {
+  const std::string alphabet = std::string("a ,;|()") + '\x87';
+  std::mt19937 random(99u);
+  std::uniform_int_distribution<int> length(0, 14);
+  auto text = [&] {
+    std::string t(length(random), ' ');
+    for (char& c : t) c = alphabet[random() % alphabet.size()];
+    return t;
+  };
+  for (int k = 0; k < 20000; ++k) {
+    const std::string a = text();
+    const std::string b = text();
+    SCOPED_TRACE("a=\"" + a + "\" b=\"" + b + "\"");
+    ASSERT_EQ(ChooseSeparator(a, b), ReferenceSeparator(a, b));
+    for (const char separator : Separators) {
+      ASSERT_EQ(FindOutsideParentheses(a, separator), ReferenceFind(a, separator));
+      ASSERT_EQ(CountSeparators(a, separator), ReferenceCount(a, separator));
+      ASSERT_EQ(TJuggler(a, separator).Count, ReferenceCount(a, separator) + 1);
+    }
   }
 }
 

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "matching/compare.h"
 #include "matching/compareinternal.h"
 
@@ -157,6 +163,123 @@ TEST(MatchingCompare, CompareAlternativesAndPartsDirectly) {
   EXPECT_EQ(CompareParts(context, "home,house", "house,home", ','), 1);
   // No separator: the texts are compared whole.
   EXPECT_EQ(CompareParts(context, "colour", "color", '\0'), 1);
+}
+
+// The comparison written the plain way, for texts short enough that an
+// exhaustive search is cheap: a table for the subsequence, every permutation
+// for alternatives. Empty pieces pair with each other here too.
+class TPlainCompare {
+public:
+  explicit TPlainCompare(int mode) : Mode(mode) {}
+
+  int Compare(const std::string& first, const std::string& second) const {
+    return Alternatives(StripBrackets(first), StripBrackets(second));
+  }
+
+private:
+  static std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string_view rest = text;
+    for (auto at = FindOutsideParentheses(rest, separator); at != std::string_view::npos;
+         at = FindOutsideParentheses(rest, separator)) {
+      parts.emplace_back(rest.substr(0, at));
+      rest.remove_prefix(at + 1);
+    }
+    parts.emplace_back(rest);
+    return parts;
+  }
+
+  int Subsequence(const std::string& a, const std::string& b) const {
+    if (b.empty()) return 0;
+    std::vector<std::vector<std::size_t>> t(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 1; i <= a.size(); ++i)
+      for (std::size_t j = 1; j <= b.size(); ++j)
+        t[i][j] = a[i - 1] == b[j - 1] ? t[i - 1][j - 1] + 1 : std::max(t[i - 1][j], t[i][j - 1]);
+    const std::size_t n = Mode == CharsMode ? b.size() : std::max(a.size(), b.size());
+    return t[a.size()][b.size()] >= 3 * (n + 1) / 4 ? 1 : 0;
+  }
+
+  int Pieces(const std::string& a, const std::string& b) const {
+    return a.empty() && b.empty() ? 1 : Alternatives(a, b);
+  }
+
+  int Alternatives(const std::string& a, const std::string& b) const {
+    char separator = '\0';
+    for (const char s : Separators)
+      if (FindOutsideParentheses(a, s) != std::string_view::npos ||
+          FindOutsideParentheses(b, s) != std::string_view::npos) {
+        separator = s;
+        break;
+      }
+    auto finalGroup = [](const std::string& t) {
+      return !t.empty() && t.back() == ')' && t.find('(') != std::string::npos;
+    };
+    if (separator == '|' || separator == ';' || !finalGroup(a) || !finalGroup(b))
+      return Parts(a, b, separator);
+    const auto openA = a.rfind('(');
+    const auto openB = b.rfind('(');
+    if (!Pieces(a.substr(openA + 1, a.size() - openA - 2), b.substr(openB + 1, b.size() - openB - 2)))
+      return 0;
+    const std::string headA = a.substr(0, openA);
+    const std::string headB = b.substr(0, openB);
+    if (headA.empty() && headB.empty()) return 1;
+    return Parts(headA, headB, separator);
+  }
+
+  int Parts(const std::string& a, const std::string& b, char separator) const {
+    if (separator == '\0') return Subsequence(a, b);
+    const auto partsA = Split(a, separator);
+    const auto partsB = Split(b, separator);
+    if (partsA.size() != partsB.size()) return Subsequence(a, b);
+    std::vector<std::size_t> order(partsB.size());
+    std::iota(order.begin(), order.end(), 0);
+    do {
+      bool all = true;
+      for (std::size_t i = 0; all && i < partsA.size(); ++i)
+        all = Pieces(partsA[i], partsB[order[i]]) == 1;
+      if (all) return 1;
+    } while (separator != ' ' && std::next_permutation(order.begin(), order.end()));
+    return 0;
+  }
+
+  int Mode;
+};
+
+TEST(MatchingCompare, AgreesWithThePlainRulesOnRandomTexts) {
+  // Every kind of separator and group; and many short alternatives, where the
+  // pairing has to go back and try other orders.
+  const std::string alphabets[] = {"aab b,;|()[]", "abc,,,;"};
+  std::mt19937 random(4242u);
+  std::uniform_int_distribution<int> length(0, 11);
+  for (const std::string& alphabet : alphabets) {
+    SCOPED_TRACE(alphabet);
+    auto text = [&] {
+      std::string t(length(random), ' ');
+      for (char& c : t) c = alphabet[random() % alphabet.size()];
+      return t;
+    };
+    // Unrelated texts, and a text against a small change of it, so that both
+    // answers come up often.
+    auto changed = [&](std::string t) {
+      if (t.empty()) return t;
+      if (random() % 2) std::shuffle(t.begin(), t.end(), random);
+      t[random() % t.size()] = alphabet[random() % alphabet.size()];
+      return t;
+    };
+    int matches = 0;
+    for (int k = 0; k < 20000; ++k) {
+      const std::string a = text();
+      const std::string b = k % 2 ? text() : changed(a);
+      for (const int mode : {PhrasesMode, CharsMode}) {
+        const int expected = TPlainCompare(mode).Compare(a, b);
+        matches += expected;
+        ASSERT_EQ(Compare(a.c_str(), b.c_str(), mode), expected)
+            << "\"" << a << "\" against \"" << b << "\" mode " << mode;
+      }
+    }
+    EXPECT_GT(matches, 2000);
+    EXPECT_LT(matches, 38000);
+  }
 }
 
 }  // namespace
