@@ -168,7 +168,7 @@ const std::vector<std::string>& AnswerList() {
 // one, three and more words, one with a note, and a short start of a word.
 std::string Mistype(std::string text) {
   std::size_t at = text.size() / 2;
-  while (text[at] < 'a' || text[at] > 'z') ++at;  // a letter, not a blank
+  while (at + 1 < text.size() && (text[at] < 'a' || text[at] > 'z')) ++at;  // not a blank
   text[at] = text[at] == 'e' ? 'a' : 'e';
   return text;
 }
@@ -176,17 +176,17 @@ std::string Mistype(std::string text) {
 const std::vector<std::string>& TypedTexts() {
   static const std::vector<std::string> typed = [] {
     const auto& list = AnswerList();
-    auto first = [&](auto fits) {
-      return *std::find_if(list.begin(), list.end(), [&](const std::string& s) { return fits(s); });
-    };
     auto words = [](const std::string& s) { return std::count(s.begin(), s.end(), ' ') + 1; };
     auto plain = [](const std::string& s) { return s.find_first_of(",;[(") == std::string::npos; };
+    auto first = [&](long wordCount, std::size_t minLength) {
+      return *std::find_if(list.begin(), list.end(), [&](const std::string& s) {
+        return plain(s) && words(s) == wordCount && s.size() >= minLength;
+      });
+    };
+    auto withNote = *std::find_if(list.begin(), list.end(),
+                                  [](const std::string& s) { return s.back() == ')'; });
     return std::vector<std::string>{
-        Mistype(first([&](const std::string& s) { return plain(s) && words(s) == 1 && s.size() >= 6; })),
-        Mistype(first([&](const std::string& s) { return plain(s) && words(s) == 3; })),
-        Mistype(first([&](const std::string& s) { return plain(s) && words(s) == 4 && s.size() >= 30; })),
-        Mistype(first([&](const std::string& s) { return s.back() == ')'; })),
-        "ba",
+        Mistype(first(1, 6)), Mistype(first(3, 0)), Mistype(first(4, 30)), Mistype(withNote), "ba",
     };
   }();
   return typed;
@@ -198,12 +198,14 @@ void BM_SearchF8_100000(benchmark::State& state) {
   std::size_t found = 0;
   for (auto _ : state) {
     found = 0;
-    for (const std::string& entry : list) found += Compare(entry.c_str(), typed.c_str(), PhrasesMode);
+    for (const std::string& entry : list)
+      found += Compare(entry.c_str(), typed.c_str(), PhrasesMode);
     benchmark::DoNotOptimize(found);
   }
   state.SetLabel(typed);
   state.counters["found"] = static_cast<double>(found);
 }
+
 // The fastest of several runs is the figure least disturbed by other work on
 // the machine; the goal is a search under 20 ms.
 double Fastest(const std::vector<double>& times) {

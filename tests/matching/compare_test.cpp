@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -166,8 +165,8 @@ TEST(MatchingCompare, CompareAlternativesAndPartsDirectly) {
 }
 
 // The comparison written the plain way, for texts short enough that an
-// exhaustive search is cheap: a table for the subsequence, every permutation
-// for alternatives. Empty pieces pair with each other here too.
+// exhaustive search is cheap: a table for the subsequence, a search for some
+// one-to-one pairing of alternatives. Empty pieces pair with each other here too.
 class TPlainCompare {
 public:
   explicit TPlainCompare(int mode) : Mode(mode) {}
@@ -218,8 +217,9 @@ private:
       return Parts(a, b, separator);
     const auto openA = a.rfind('(');
     const auto openB = b.rfind('(');
-    if (!Pieces(a.substr(openA + 1, a.size() - openA - 2), b.substr(openB + 1, b.size() - openB - 2)))
-      return 0;
+    const std::string noteA = a.substr(openA + 1, a.size() - openA - 2);
+    const std::string noteB = b.substr(openB + 1, b.size() - openB - 2);
+    if (!Pieces(noteA, noteB)) return 0;
     const std::string headA = a.substr(0, openA);
     const std::string headB = b.substr(0, openB);
     if (headA.empty() && headB.empty()) return 1;
@@ -231,14 +231,26 @@ private:
     const auto partsA = Split(a, separator);
     const auto partsB = Split(b, separator);
     if (partsA.size() != partsB.size()) return Subsequence(a, b);
-    std::vector<std::size_t> order(partsB.size());
-    std::iota(order.begin(), order.end(), 0);
-    do {
-      bool all = true;
-      for (std::size_t i = 0; all && i < partsA.size(); ++i)
-        all = Pieces(partsA[i], partsB[order[i]]) == 1;
-      if (all) return 1;
-    } while (separator != ' ' && std::next_permutation(order.begin(), order.end()));
+    if (separator == ' ') {
+      for (std::size_t i = 0; i < partsA.size(); ++i)
+        if (!Pieces(partsA[i], partsB[i])) return 0;
+      return 1;
+    }
+    std::vector<bool> used(partsB.size(), false);
+    return Assign(partsA, partsB, 0, used);
+  }
+
+  // Some one-to-one pairing of the parts: part i of a with any unused part of b.
+  int Assign(const std::vector<std::string>& a, const std::vector<std::string>& b, std::size_t i,
+             std::vector<bool>& used) const {
+    if (i == a.size()) return 1;
+    for (std::size_t j = 0; j < b.size(); ++j) {
+      if (used[j] || !Pieces(a[i], b[j])) continue;
+      used[j] = true;
+      const int rest = Assign(a, b, i + 1, used);
+      used[j] = false;
+      if (rest) return 1;
+    }
     return 0;
   }
 
@@ -275,6 +287,10 @@ TEST(MatchingCompare, AgreesWithThePlainRulesOnRandomTexts) {
         matches += expected;
         ASSERT_EQ(Compare(a.c_str(), b.c_str(), mode), expected)
             << "\"" << a << "\" against \"" << b << "\" mode " << mode;
+        // With empty pieces pairing, every text that is not empty once its
+        // bracket groups are gone matches itself.
+        ASSERT_EQ(Compare(a.c_str(), a.c_str(), mode), StripBrackets(a).empty() ? 0 : 1)
+            << "\"" << a << "\" against itself, mode " << mode;
       }
     }
     EXPECT_GT(matches, 2000);
