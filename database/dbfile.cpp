@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 #include "database/daynumber.h"
 #include "database/fileio.h"
@@ -212,6 +213,7 @@ int TDBFile::Open()
     Translations.assign(TranslationCount, std::string());
     for (std::string& translation : Translations) translation.reserve(TranslationLength);
     RecordBuffer.assign(RecordLength, ' ');
+    TranslationsOffset = 1 + fieldsLength - TranslationCount * TranslationLength;
     QuestionSize = WordLength + 19 + (Options->PartOfSpeech ? PartLength : 0) +
                    (Options->Transcription ? TranscriptLength : 0) +
                    (Options->ThirdLanguage ? ThirdLength : 0);
@@ -222,18 +224,25 @@ int TDBFile::Scan()
 {
     Host->BeginWait();
     DueCount = 0;
+    // Room for every translation the table holds, taken at once: the list
+    // is never copied while it grows, and the memory system backs only the
+    // part that due records fill. Without that much address space the list
+    // grows as it goes.
+    try {
+        AnswerList.reserve(std::size_t(RecordCount) * TranslationCount);
+    } catch (const std::exception&) {
+    }
     TSequentialReader reader(File, HeaderLength);
     for (std::uint32_t i = 0; i < RecordCount; ++i) {
-        // The texts are decoded only for a record the due test lets through.
-        if (!IsDue(ReadBuffered(reader, false))) continue;
+        std::size_t got = 0;
+        const char* record = reader.Next(RecordLength, got);
+        if (!IsDue(DecodeBookkeeping(record, got))) continue;
         ++DueCount;
-        DecodeTexts();
-        for (const std::string& translation : Translations) {
-            if (translation.empty()) continue;
-            WidestTranslation = std::max(WidestTranslation, Host->BoldTextWidth(translation));
-            AnswerList.push_back(translation);
-        }
+        CollectAnswers(record);
     }
+    // Give back the room that few due records left unused; the list does
+    // not grow after the scan.
+    if (AnswerList.capacity() / 2 > AnswerList.size()) AnswerList.shrink_to_fit();
     Position = RecordOffset(RecordCount);
     Host->EndWait();
     return 1;

@@ -91,12 +91,15 @@ private:
     // hold that many descriptors or the file ends inside its header.
     bool ReadDescriptor(std::uint32_t index, TDescriptor& descriptor);
     int Scan();
-    // Decodes RecordBuffer, of which `got` bytes were read. With `texts`
-    // false only the deletion byte, COUNT and the age are decoded (all the
-    // due test needs).
-    std::uint32_t DecodeRecord(std::size_t got, bool texts);
-    void DecodeTexts();
-    std::uint32_t ReadBuffered(TSequentialReader& reader, bool texts);
+    // Decodes the deletion byte and COUNT of a record of which `got` bytes
+    // were read, and returns its age; all the due test needs.
+    std::uint32_t DecodeBookkeeping(const char* record, std::size_t got);
+    // Decodes the text fields of a record read in full.
+    void DecodeTexts(const char* record);
+    // Adds the record's non-empty translations to AnswerList.
+    void CollectAnswers(const char* record);
+    // Reads record `record`; true, with its texts decoded, when it is due.
+    bool Probe(std::uint32_t record);
     std::uint64_t RecordOffset(std::uint32_t record) const
     {
         return HeaderLength + std::uint64_t(record) * RecordLength;
@@ -112,5 +115,7 @@ private:
     // The file position that ReadRecord reads from.
     std::uint64_t Position = 0;
     std::vector<char> RecordBuffer;
+    // Offset of the first translation field in a record.
+    std::uint32_t TranslationsOffset = 0;
     bool WriteProblemShown = false;
 };

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "database/dbfile.h"
+#include "database/fileio.h"
 #include "database/seqreader.h"
 #include "options/options.h"
 
@@ -15,6 +16,27 @@ std::uint32_t TDBFile::Draw() const
     return static_cast<std::uint32_t>(generator());
 }
 
+namespace {
+
+// Probes of the walk, one read each, before it turns into a sweep that
+// reads the table in large blocks. A walk that has missed this often is
+// in a table with very few due records, where the sweep is the cheaper
+// way to the next one: 65535 records cost a few milliseconds swept and
+// some tens read one at a time.
+constexpr std::uint32_t WalkProbes = 4096;
+
+}  // namespace
+
+bool TDBFile::Probe(std::uint32_t record)
+{
+    Position = RecordOffset(record);
+    const std::size_t got = ReadAt(File, RecordBuffer.data(), RecordLength, Position);
+    Position += RecordLength;
+    if (!IsDue(DecodeBookkeeping(RecordBuffer.data(), got))) return false;
+    DecodeTexts(RecordBuffer.data());
+    return true;
+}
+
 void TDBFile::NextEntry()
 {
     if (!IsOpen() || RecordCount == 0 || DueCount == 0) return;
@@ -25,7 +47,8 @@ void TDBFile::NextEntry()
     // round again would only repeat them until the clock's next second.
     std::uint32_t runStep = UINT32_MAX;
     std::uint32_t runOrigin = UINT32_MAX;
-    for (std::uint32_t probes = 0; probes < RecordCount; ++probes) {
+    const std::uint32_t probes = std::min(RecordCount, WalkProbes);
+    for (std::uint32_t probe = 0; probe < probes; ++probe) {
         const std::uint32_t r = Draw();
         if (Current == UINT32_MAX) {
             Current = r % RecordCount;
@@ -40,8 +63,7 @@ void TDBFile::NextEntry()
             }
             Current = static_cast<std::uint32_t>((std::uint64_t(Current) + step) % RecordCount);
         }
-        Position = RecordOffset(Current);
-        if (IsDue(ReadRecord())) return;
+        if (Probe(Current)) return;
         if (Current == runOrigin) break;
     }
 
@@ -61,10 +83,12 @@ bool TDBFile::Sweep(std::uint32_t from)
     for (std::uint32_t i = 0; i < RecordCount; ++i) {
         record = (record + 1) % RecordCount;
         if (record == 0) reader.Seek(HeaderLength);
-        Position = RecordOffset(record);
-        if (IsDue(ReadBuffered(reader, false))) {
+        std::size_t got = 0;
+        const char* bytes = reader.Next(RecordLength, got);
+        if (IsDue(DecodeBookkeeping(bytes, got))) {
             Current = record;
-            DecodeTexts();
+            Position = RecordOffset(record) + RecordLength;
+            DecodeTexts(bytes);
             return true;
         }
     }

@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "database/daynumber.h"
 #include "database/dbfile.h"
 #include "database/fileio.h"
-#include "database/seqreader.h"
 #include "options/options.h"
 
 namespace {
@@ -13,15 +13,30 @@ namespace {
 // The number at the start of a fixed-width group, read the way atol reads
 // text: leading blanks skipped, an optional sign, digits up to the first
 // other character; a blank group is 0.
-long GroupNumber(const char* text, std::size_t width)
+template <std::size_t Width>
+long GroupNumber(const char* text)
 {
-    std::size_t i = 0;
-    while (i < width && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-    bool negative = false;
-    if (i < width && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    // Nearly every group is all digits (or all blanks): take those at once.
     long value = 0;
-    for (; i < width && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
+    std::size_t i = 0;
+    for (; i < Width && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
+    if (i == Width || i > 0) return value;
+
+    while (i < Width && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < Width && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    for (; i < Width && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
     return negative ? -value : value;
+}
+
+// A field's text: its bytes with the trailing spaces removed, up to the
+// first NUL, as TrimRight leaves a field buffer.
+std::string_view FieldText(const char* field, std::uint32_t length)
+{
+    std::uint32_t end = length;
+    while (end > 0 && field[end - 1] == ' ') --end;
+    const void* nul = std::memchr(field, '\0', end);
+    return {field, nul ? std::size_t(static_cast<const char*>(nul) - field) : end};
 }
 
 // LASTCHANGE and COUNT are the last ten characters of every record.
@@ -38,19 +53,12 @@ std::uint32_t TDBFile::ReadRecord()
 {
     const std::size_t got = IsOpen() ? ReadAt(File, RecordBuffer.data(), RecordLength, Position) : 0;
     Position += RecordLength;
-    return DecodeRecord(got, true);
+    const std::uint32_t age = DecodeBookkeeping(RecordBuffer.data(), got);
+    if (got == RecordLength) DecodeTexts(RecordBuffer.data());
+    return age;
 }
 
-std::uint32_t TDBFile::ReadBuffered(TSequentialReader& reader, bool texts)
-{
-    std::size_t got = 0;
-    const char* bytes = reader.Next(RecordLength, got);
-    std::memcpy(RecordBuffer.data(), bytes, got);
-    Position += RecordLength;
-    return DecodeRecord(got, texts);
-}
-
-std::uint32_t TDBFile::DecodeRecord(std::size_t got, bool texts)
+std::uint32_t TDBFile::DecodeBookkeeping(const char* record, std::size_t got)
 {
     if (got < RecordLength || RecordLength < 1 + BookkeepingWidth) {
         // The file ends inside this record (another program cut it short):
@@ -65,23 +73,20 @@ std::uint32_t TDBFile::DecodeRecord(std::size_t got, bool texts)
         for (std::string& translation : Translations) translation.clear();
         return 0;
     }
-    const char* record = RecordBuffer.data();
     Deleted = record[0];
     const char* date = record + RecordLength - BookkeepingWidth;
     const std::uint32_t dateNumber =
-        DayNumber(GroupNumber(date, 4), GroupNumber(date + 4, 2), GroupNumber(date + 6, 2));
-    Count = static_cast<std::uint32_t>(GroupNumber(date + 8, 2));
-    if (texts) DecodeTexts();
+        DayNumber(GroupNumber<4>(date), GroupNumber<2>(date + 4), GroupNumber<2>(date + 6));
+    Count = static_cast<std::uint32_t>(GroupNumber<2>(date + 8));
     // Unsigned on purpose: a date after today gives a very large age.
     return TodayNumber - dateNumber;
 }
 
-void TDBFile::DecodeTexts()
+void TDBFile::DecodeTexts(const char* record)
 {
-    char* field = RecordBuffer.data() + 1;
+    const char* field = record + 1;
     const auto take = [&field](std::string& text, std::uint32_t length) {
-        TrimRight(field, length);
-        text.assign(field, strnlen(field, length));
+        text.assign(FieldText(field, length));
         field += length;
     };
     take(Word, WordLength);
@@ -89,6 +94,17 @@ void TDBFile::DecodeTexts()
     if (Options->Transcription) take(Transcript, TranscriptLength);
     if (Options->ThirdLanguage) take(ThirdWord, ThirdLength);
     for (std::string& translation : Translations) take(translation, TranslationLength);
+}
+
+void TDBFile::CollectAnswers(const char* record)
+{
+    const char* field = record + TranslationsOffset;
+    for (std::uint32_t i = 0; i < TranslationCount; ++i, field += TranslationLength) {
+        const std::string_view text = FieldText(field, TranslationLength);
+        if (text.empty()) continue;
+        const std::string& answer = AnswerList.emplace_back(text);
+        WidestTranslation = std::max(WidestTranslation, Host->BoldTextWidth(answer));
+    }
 }
 
 int TDBFile::IsDue(std::uint32_t age) const
