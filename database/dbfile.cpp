@@ -1,6 +1,7 @@
 #include "database/dbfile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -201,13 +202,12 @@ int TDBFile::Open()
     if (std::uint64_t(1) + fieldsLength + LastChangeWidth + CountWidth != RecordLength)
         return ReportProblem(BadRecordLength);
 
-    // Records start at HeaderLength, which is past the descriptors; the last
-    // record must be there in full.
-    const off_t fileLength = ::lseek(File, 0, SEEK_END);
-    const std::uint64_t descriptorsEnd = BlockSize + std::uint64_t(index) * BlockSize;
-    const std::uint64_t needed =
-        std::max<std::uint64_t>(descriptorsEnd, HeaderLength) + std::uint64_t(RecordCount) * RecordLength;
-    if (fileLength < 0 || std::uint64_t(fileLength) < needed) return ReportProblem(BadSize);
+    // Counted from HeaderLength, where the records start, not from the end
+    // of the descriptors: the last record must be in the file in full.
+    struct stat status {};
+    if (::fstat(File, &status) != 0 ||
+        std::uint64_t(status.st_size) < HeaderLength + std::uint64_t(RecordCount) * RecordLength)
+        return ReportProblem(BadSize);
 
     Word.reserve(WordLength);
     Translations.assign(TranslationCount, std::string());
@@ -226,10 +226,11 @@ int TDBFile::Scan()
     DueCount = 0;
     // Room for every translation the table holds, taken at once: the list
     // is never copied while it grows, and the memory system backs only the
-    // part that due records fill. Without that much address space the list
-    // grows as it goes.
+    // part that due records fill. (Each of those translations has at least
+    // one byte in the file, so this stays in proportion to the file.)
+    // Without that much address space the list grows as it goes.
     try {
-        AnswerList.reserve(std::size_t(RecordCount) * TranslationCount);
+        if (TranslationLength > 0) AnswerList.reserve(std::size_t(RecordCount) * TranslationCount);
     } catch (const std::exception&) {
     }
     TSequentialReader reader(File, HeaderLength);

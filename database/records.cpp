@@ -16,7 +16,7 @@ namespace {
 template <std::size_t Width>
 long GroupNumber(const char* text)
 {
-    // Nearly every group is all digits (or all blanks): take those at once.
+    // Nearly every group is all digits: take those at once.
     long value = 0;
     std::size_t i = 0;
     for (; i < Width && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');

@@ -302,3 +302,45 @@ TEST_F(RecordsTest, ARecordCutOffByAnotherProgramIsNeverDueNorStale)
     EXPECT_EQ(db->DueCount, 0u);
     EXPECT_EQ(db->Current, 0u);
 }
+
+TEST_F(RecordsTest, FieldTextEndsAtTrailingSpacesOrTheFirstNul)
+{
+    MakeTable("WORD C(8); T1 C(6); LASTCHANGE D; COUNT N(2,0)", {{{"x", "y"}}});
+    const auto layout = testsupport::ReadLayout(TablePath);
+    struct Case {
+        const char* name;
+        std::string word;  // the eight bytes of the word field
+        std::string text;
+    };
+    const Case cases[] = {
+        {"padded", "run     ", "run"},
+        {"full", "abcdefgh", "abcdefgh"},
+        {"inner spaces kept", "a b c   ", "a b c"},
+        {"leading spaces kept", "  ab    ", "  ab"},
+        {"NUL ends the text", std::string("ab\0cd   ", 8), "ab"},
+        {"spaces before a NUL stay", std::string("ab  \0   ", 8), "ab  "},
+        {"tab is text", "ab\t     ", "ab\t"},
+        {"blank", "        ", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::PatchBytes(TablePath, layout.RecordOffset(0) + 1, c.word);
+        auto db = OpenTable();
+        db->NextEntry();
+        EXPECT_EQ(db->Word, c.text);
+        EXPECT_EQ(db->Translations[0], "y");
+    }
+}
+
+TEST_F(RecordsTest, AnythingButASpaceInTheDeletionByteMeansDeleted)
+{
+    MakeTable(PlainFields, {{{"w", "live"}}, {{"w", "gone"}}});
+    const auto layout = testsupport::ReadLayout(TablePath);
+    for (const char mark : {'*', 'x', '\0', '\x7f'}) {
+        SCOPED_TRACE(int(mark));
+        testsupport::PatchBytes(TablePath, layout.RecordOffset(1), std::string(1, mark));
+        auto db = OpenTable();
+        EXPECT_EQ(db->AnswerList, std::vector<std::string>{"live"});
+        EXPECT_EQ(db->DueCount, 1u);
+    }
+}
