@@ -322,6 +322,35 @@ TEST_F(OpenTest, ShiftThenCancelLeavesASoundTableUnopened)
     EXPECT_EQ(Host.Calls, (std::vector<std::string>{"Shift", "Dialog"}));
 }
 
+TEST_F(OpenTest, ShiftThenOkThenCancelEndsAfterTheFailedOpen)
+{
+    Options->DatabaseFile.Text = Dir.File("missing.dbf");
+    Host.Shift = {true};
+    Host.DialogResults = {1, 2};
+    auto db = OpenTable();
+    EXPECT_FALSE(db->IsOpen());
+    EXPECT_EQ(Host.Calls,
+              (std::vector<std::string>{"Shift", "Dialog", "Shift", "Problem", "Dialog"}));
+    EXPECT_EQ(Host.Problems, std::vector<std::string>{CannotOpen});
+}
+
+TEST_F(OpenTest, AnswerTextSizeIsPublishedOnceTheTranslationsHavePassed)
+{
+    MakeTable("WORD C(12); T1 C(17); T2 C(17); LASTCHANGX D; COUNT N(2,0)", {{{"w", "a"}}});
+    AnswerTextSize = 1;
+    auto db = OpenTable();
+    EXPECT_FALSE(db->IsOpen());
+    EXPECT_EQ(Host.Problems, std::vector<std::string>{NoLastChange});
+    EXPECT_EQ(AnswerTextSize, 18u);
+
+    MakeTable("WORD C(12); T1 C(17); T2 C(16); LASTCHANGE D; COUNT N(2,0)", {{{"w", "a"}}});
+    AnswerTextSize = 1;
+    Host = TFakeHost{};
+    db = OpenTable();
+    EXPECT_EQ(Host.Problems, std::vector<std::string>{LengthsDiffer});
+    EXPECT_EQ(AnswerTextSize, 1u);
+}
+
 TEST_F(OpenTest, OkAfterAFailureTriesTheFileTheDialogChose)
 {
     MakeTable(PlainFields, {{{"house", "Haus"}}});

@@ -170,7 +170,6 @@ TEST_F(PoolTest, TheWalkEndsWhileTheSecondsChange)
     std::vector<TRow> rows;
     for (int i = 0; i < 500; ++i) rows.push_back({{"w", "t", "", "", i == 123 ? "" : "10"}});
     MakeTable(PlainFields, rows);
-    auto db = OpenTable();
     // A clock that ticks on every reading.
     Clock.Seconds = [this] { return Seconds++; };
     auto ticking = std::make_unique<TDBFile>(*Options, Host, Clock);

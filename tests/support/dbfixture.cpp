@@ -32,8 +32,8 @@ def blank(raw):
 def make(path, rowsFile):
     lines = open(rowsFile, 'rb').read().split(b'\n')
     codepage = lines[0].decode()
-    spec = bytes.fromhex(lines[1].decode()).decode('latin-1')
-    table = dbf.Table(path, spec, dbf_type='db3', codepage=codepage)
+    fields = bytes.fromhex(lines[1].decode()).decode('latin-1')
+    table = dbf.Table(path, fields, dbf_type='db3', codepage=codepage)
     table.open(dbf.READ_WRITE)
     names = table.field_names
     for line in lines[2:]:
@@ -151,11 +151,11 @@ void RunTool(const TTempDir& work, const std::string& mode, const std::string& t
 
 }  // namespace
 
-void MakeTable(const std::string& path, const std::string& fieldSpec,
+void MakeTable(const std::string& path, const std::string& fields,
                const std::vector<TRow>& rows, const std::string& codepage)
 {
     TTempDir work;
-    std::string input = codepage + "\n" + Hex(fieldSpec) + "\n";
+    std::string input = codepage + "\n" + Hex(fields) + "\n";
     for (const TRow& row : rows) {
         input += row.Deleted ? "*" : "-";
         for (const std::string& value : row.Values) input += "\t" + Hex(value);
