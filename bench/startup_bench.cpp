@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <chrono>
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 
@@ -52,7 +54,9 @@ int main(int argc, char** argv)
     }
     testsupport::WriteTextFile(ini, "[Database]\nFile Name=" + table + "\n");
 
-    const int runs = argc > 1 ? std::stoi(argv[1]) : 5;
+    // An optional first argument is the number of runs; other arguments
+    // (meant for the benchmark library's programs) are ignored.
+    const int runs = argc > 1 && std::isdigit(static_cast<unsigned char>(argv[1][0])) ? std::atoi(argv[1]) : 5;
     const Clock::time_point start = Clock::now();
     QApplication application(argc, argv);
     const TProgramFonts fonts;
