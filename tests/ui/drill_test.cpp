@@ -1,6 +1,7 @@
 // The drill window driven with keys and clicks over python3-dbf tables:
 // judging, the write-back, the status bar, lock, and the end of the game.
 
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -339,6 +340,32 @@ TEST_F(Drill, TheMenuHoldsTheWindowCommands)
     EXPECT_EQ(Window->Answering, 1);
 }
 
+TEST_F(Drill, ARightClickOnTheBackgroundShowsTheWindowMenu)
+{
+    MakeDog("2");
+    Open();
+    QMenu* shown = nullptr;
+    QTimer::singleShot(50, [&] {
+        shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (shown) shown->close();
+    });
+    QWidget* client = Window->centralWidget();
+    const QPoint spot(5, client->height() - 5);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, spot, client->mapToGlobal(spot));
+    QApplication::sendEvent(client, &event);
+    EXPECT_EQ(shown, Window->SystemMenu());
+    // Locked, the menu still works.
+    Window->LockAction()->trigger();
+    shown = nullptr;
+    QTimer::singleShot(50, [&] {
+        shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (shown) shown->close();
+    });
+    QApplication::sendEvent(client, &event);
+    EXPECT_EQ(shown, Window->SystemMenu());
+    EXPECT_TRUE(Window->LockAction()->isEnabled());
+}
+
 TEST_F(Drill, IdleTimeRemovesTheDuplicateAnswers)
 {
     MakeFiles(OneField, {{{"a", "dog"}}, {{"b", "dog"}}, {{"c", "cat"}}, {{"d", "dog"}}});
@@ -439,6 +466,37 @@ TEST_F(Screenshots, OfTheWindowInItsThreeStates)
     Key(0, Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(Window->Total, 4u);
     save("window-refused.png");
+}
+
+} // namespace
+
+namespace {
+
+class StartUp : public TDrillTest {};
+
+TEST_F(StartUp, ATableThatDoesNotOpenIsReportedAndNoWindowIsBuilt)
+{
+    testsupport::WriteTextFile(Ini, "[Database]\nFile Name=" + Dir.File("missing.dbf") + "\n");
+    TMessageWatcher watcher;
+    EXPECT_ANY_THROW(TVerbiloDlg window(IniFile));
+    ASSERT_EQ(watcher.Seen.size(), 1u);
+    EXPECT_EQ(watcher.Seen[0].Caption, "Database Problem");
+    EXPECT_EQ(watcher.Seen[0].Text, "Cannot open database file.\nPlease specify the correct path.");
+    EXPECT_EQ(watcher.Seen[0].Icon, QMessageBox::Critical);
+    EXPECT_EQ(CurrentDlg, nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(StartUp, TheCodePageSettingWinsOverTheTableHeader)
+{
+    // The table says Windows-1251; the setting says 1252, so the stored
+    // bytes show as Latin letters.
+    MakeFiles(OneField, {{{"\xE4\xEE\xEC", "\xE4\xEE\xEC"}}}, "Code Page=1252\n");
+    Open();
+    EXPECT_EQ(Window->CodePage().Number(), 1252u);
+    EXPECT_EQ(Window->Display->Text(), "Translate \xE4\xEE\xEC");
+    Click(Window->RefuseButton);
+    EXPECT_EQ(Shown(0), "äîì");
 }
 
 } // namespace
