@@ -213,6 +213,18 @@ TEST_F(Drill, TheLastRowButtonWritesTheEntryBackOnce)
     EXPECT_EQ(StoredCount(), "3");
 }
 
+TEST_F(Drill, AltSlashOnAButtonJudgesNothing)
+{
+    MakeDog("2");
+    Open();
+    Type(0, "dog");
+    Window->ReadyButton->setFocus();
+    QTest::keyClick(Window->ReadyButton, Qt::Key_Slash, Qt::AltModifier);
+    EXPECT_EQ(Box(0).Done, 0);
+    EXPECT_EQ(Window->Total, 0u);
+    EXPECT_EQ(Window->Answering, 1);
+}
+
 TEST_F(Drill, LockIgnoresTheDrillCommandsUntilUnlockedFromTheMenu)
 {
     MakeDog("2");
