@@ -1,5 +1,6 @@
 #include "database/fileio.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,12 @@ std::size_t ReadAt(int file, void* buffer, std::size_t n, std::uint64_t offset)
 
 bool WriteAt(int file, const void* buffer, std::size_t n, std::uint64_t offset)
 {
+    // Only bytes that are already there are ever rewritten: when another
+    // program has cut the file short, writing would grow it again with a
+    // hole in front of the answer.
+    struct stat status;
+    if (fstat(file, &status) != 0 || static_cast<std::uint64_t>(status.st_size) < offset + n)
+        return false;
     std::size_t done = 0;
     while (done < n) {
         const ssize_t put = pwrite(file, static_cast<const char*>(buffer) + done, n - done,

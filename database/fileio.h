@@ -10,5 +10,6 @@
 // read fails.
 std::size_t ReadAt(int file, void* buffer, std::size_t n, std::uint64_t offset);
 
-// True when all `n` bytes reached the file at `offset`.
+// True when all `n` bytes reached the file at `offset`; false, writing
+// nothing, when the file no longer reaches that far.
 bool WriteAt(int file, const void* buffer, std::size_t n, std::uint64_t offset);

@@ -303,6 +303,22 @@ TEST_F(RecordsTest, ARecordCutOffByAnotherProgramIsNeverDueNorStale)
     EXPECT_EQ(db->Current, 0u);
 }
 
+TEST_F(RecordsTest, AnswerOnATableCutShortWritesNothingPastItsEnd)
+{
+    MakeTable(PlainFields, {{{"first", "eins"}}, {{"second", "zwei"}}});
+    const auto layout = testsupport::ReadLayout(TablePath);
+    auto db = OpenTable();
+    do {
+        db->NextEntry();
+    } while (db->Current != 1);
+    // Another program cuts the file inside the record being answered.
+    std::filesystem::resize_file(TablePath, layout.RecordOffset(1) + 5);
+    const auto cut = testsupport::ReadBytes(TablePath);
+    EXPECT_EQ(db->WriteBack(1), -1);
+    EXPECT_EQ(testsupport::ReadBytes(TablePath), cut) << "the file is neither grown nor changed";
+    EXPECT_EQ(Host.Problems.size(), 1u);
+}
+
 TEST_F(RecordsTest, FieldTextEndsAtTrailingSpacesOrTheFirstNul)
 {
     MakeTable("WORD C(8); T1 C(6); LASTCHANGE D; COUNT N(2,0)", {{{"x", "y"}}});
