@@ -27,10 +27,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// dBASE III text fields hold at most 254 characters, and the program reads
-// at most 65535 records.
+// dBASE III text fields hold at most 254 characters.
 constexpr std::size_t MaximumTextLength = 254;
-constexpr std::size_t MaximumRecords = 65535;
 
 constexpr const char* OptionalNames[] = {"PART", "TRANSCRIPT", "THIRDLANG"};
 
@@ -184,9 +182,6 @@ int Import(const TImportRequest& request, std::ostream& out)
     const std::vector<TColumn> columns = PlanColumns(rows[0]);
     if (rows.size() == 1)
         throw TImportError(request.CsvPath + " holds no words, only its header line");
-    if (rows.size() - 1 > MaximumRecords)
-        throw TImportError(request.CsvPath + " holds " + std::to_string(rows.size() - 1) +
-                           " words; a table holds at most 65535");
 
     const TCodePageEncoder encoder(request.CodePage);
     const std::size_t width = rows[0].Values.size();
