@@ -2,6 +2,7 @@
 // ones from CSV files, for people who keep their words outside a dBASE tool.
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -76,7 +77,8 @@ std::string ProgramSettingsPath(const char* argv0)
     const std::string tool = ProgramPath(argv0 ? argv0 : "verbilo-db", env);
     const std::size_t slash = tool.rfind('/');
     const std::string program = (slash == std::string::npos ? std::string() : tool.substr(0, slash + 1)) + "verbilo";
-    return SettingsFilePath(program, env);
+    // Shown to the user: "/opt/x/./verbilo.ini" reads better without "./".
+    return std::filesystem::path(SettingsFilePath(program, env)).lexically_normal().string();
 }
 
 // Splits the arguments after the command into positional ones and the
