@@ -76,6 +76,9 @@ TEST_F(VerbiloDbCheck, RefusedTablesGetTheProgramsMessage)
     std::string moreRecords = good;
     moreRecords[4] = 9;
     WriteFile(Tables / "morerecords.dbf", moreRecords);
+    std::string longerRecords = good;
+    longerRecords[10] = static_cast<char>(longerRecords[10] + 1);
+    WriteFile(Tables / "recordlength.dbf", longerRecords);
 
     struct TCase {
         const char* Table;
@@ -92,13 +95,28 @@ TEST_F(VerbiloDbCheck, RefusedTablesGetTheProgramsMessage)
         {"truncated.dbf", "Database size or header is incorrect.\nPlease rebuild the database.\n"},
         {"morerecords.dbf", "Database size or header is incorrect.\nPlease rebuild the database.\n"},
         {"missing.dbf", "Cannot open database file.\nPlease specify the correct path.\n"},
+        {"countwidth.dbf",
+         "Incorrect database file structure.\nCOUNT field must be 2 characters wide.\nPlease rebuild the database.\n"},
+        {"lastchangewidth.dbf",
+         "Incorrect database file structure.\nLASTCHANGE field must be 8 characters wide.\n"
+         "Please rebuild the database.\n"},
+        {"recordlength.dbf",
+         "Incorrect database file structure.\nRecord length does not match the fields.\n"
+         "Please rebuild the database.\n"},
     };
+    const std::string helpPage = ReadFile(VERBILO_SOURCE_DIR "/resources/help/messages.html");
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Table);
         const TToolResult result = Check(c.Table);
         EXPECT_EQ(result.Exit, 1);
         EXPECT_EQ(result.Err.substr(0, std::string(c.Message).size()), c.Message) << result.Err;
         EXPECT_EQ(result.Out, "");
+        // The help explains every message in the program's own words.
+        std::string asInHelp = c.Message;
+        asInHelp.pop_back();
+        for (std::size_t at; (at = asInHelp.find('\n')) != std::string::npos;)
+            asInHelp.replace(at, 1, "<br>");
+        EXPECT_NE(helpPage.find("<td>" + asInHelp + "</td>"), std::string::npos) << asInHelp;
     }
 }
 

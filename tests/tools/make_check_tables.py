@@ -47,3 +47,7 @@ table('nolastchange.dbf', 'WORD C(10); TRANS1 C(12); CHANGED D; COUNT N(2,0)',
 table('nocount.dbf', 'WORD C(10); TRANS1 C(12); LASTCHANGE D; TIMES N(2,0)',
       [('house', 'дом', None, None)])
 table('empty.dbf', GOOD)
+table('countwidth.dbf', 'WORD C(10); TRANS1 C(12); LASTCHANGE D; COUNT N(3,0)',
+      [('house', 'дом', None, None)])
+table('lastchangewidth.dbf', 'WORD C(10); TRANS1 C(12); LASTCHANGE C(10); COUNT N(2,0)',
+      [('house', 'дом', '', None)])
