@@ -98,7 +98,9 @@ protected:
         const auto layout = testsupport::ReadLayout(Table);
         const std::size_t bookkeeping = layout.RecordOffset(0) + layout.RecordLength - 10;
         for (std::size_t i = 0; i < after.size(); ++i) {
-            if (i < bookkeeping || i >= bookkeeping + 10) ASSERT_EQ(after[i], Original[i]) << "byte " << i;
+            if (i < bookkeeping || i >= bookkeeping + 10) {
+                ASSERT_EQ(after[i], Original[i]) << "byte " << i;
+            }
         }
         const std::chrono::year_month_day today{
             std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
