@@ -1,6 +1,7 @@
 #include "database/answerlist.h"
 
 #include <algorithm>
+
 void TAnswerList::reserve(std::size_t count, std::size_t bytes)
 {
     Starts.reserve(count);
