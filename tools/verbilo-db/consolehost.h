@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "database/dbhost.h"
 
@@ -14,7 +15,7 @@ public:
 
     void ShowProblem(const std::string& text) override;
     bool ShiftDown() override { return false; }
-    unsigned BoldTextWidth(const std::string& text) override
+    unsigned BoldTextWidth(std::string_view text) override
     {
         return static_cast<unsigned>(text.size());
     }
