@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QFont>
+
+// The program's normal font, which every option dialog and its controls use.
+const QFont& DialogFont();

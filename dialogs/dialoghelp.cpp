@@ -1,0 +1,3 @@
+#include "dialogs/dialoghelp.h"
+
+void ShowDialogHelp(QWidget*) {}

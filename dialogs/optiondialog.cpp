@@ -1,0 +1,181 @@
+#include "dialogs/optiondialog.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include "dialogs/dialogfont.h"
+#include "dialogs/windowhooks.h"
+
+namespace {
+
+// The light grey of the program's dialogs; edit fields and list boxes keep
+// their own white background.
+const QColor LightGray(192, 192, 192);
+
+// A group box whose mnemonic moves the focus to the first control that
+// follows it in the dialog, the way a static text's mnemonic does.
+class TGroupBox : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Shortcut) {
+            for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+                if (w->isEnabled() && w->isVisibleTo(window()) && (w->focusPolicy() & Qt::TabFocus)) {
+                    w->setFocus(Qt::ShortcutFocusReason);
+                    break;
+                }
+            }
+            return true;
+        }
+        return QGroupBox::event(event);
+    }
+};
+
+} // namespace
+
+TOptionDialog::TOptionDialog(QWidget* parent, int resourceId)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      ResourceId(resourceId), Units(DialogFont())
+{
+    // The layout is measured in the dialog's font, so it is set from the start.
+    setFont(DialogFont());
+    setObjectName(QString::number(resourceId));
+}
+
+int TOptionDialog::Execute() { return exec(); }
+
+void TOptionDialog::AcceptOptions()
+{
+    if (OptionChain) OptionChain->Accepted = 1;
+}
+
+void TOptionDialog::RejectOptions()
+{
+    if (OptionChain) {
+        OptionChain->Accepted = 0;
+        OptionChain->Reset();
+    }
+}
+
+void TOptionDialog::CmOk()
+{
+    AcceptOptions();
+    QDialog::done(IDOK);
+}
+
+void TOptionDialog::CmCancel()
+{
+    RejectOptions();
+    QDialog::done(IDCANCEL);
+}
+
+void TOptionDialog::SetupWindow()
+{
+    const QObjectList& children = this->children();
+    for (QObject* child : children)
+        if (auto* hooks = dynamic_cast<TWindowHooks*>(child)) hooks->SetupWindow();
+
+    setFont(DialogFont());
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, LightGray);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    for (QObject* child : children)
+        if (auto* widget = qobject_cast<QWidget*>(child)) widget->setFont(DialogFont());
+}
+
+void TOptionDialog::CleanupControls()
+{
+    for (QObject* child : children())
+        if (auto* hooks = dynamic_cast<TWindowHooks*>(child)) hooks->CleanupWindow();
+}
+
+void TOptionDialog::showEvent(QShowEvent* event)
+{
+    if (!IsSetUp && !event->spontaneous()) {
+        IsSetUp = true;
+        SetupWindow();
+    }
+    QDialog::showEvent(event);
+}
+
+void TOptionDialog::done(int result)
+{
+    // The controls store their states when the dialog closes, after OK has
+    // accepted (or Cancel reset) the working copies.
+    if (IsSetUp) {
+        IsSetUp = false;
+        CleanupControls();
+    }
+    QDialog::done(result);
+}
+
+void TOptionDialog::PlaceDialog(const QString& caption, int x, int y, int width, int height)
+{
+    setWindowTitle(caption);
+    setFixedSize(Units.X(width), Units.Y(height));
+    QPoint origin;
+    if (QWidget* owner = parentWidget()) origin = owner->mapToGlobal(QPoint(0, 0));
+    move(origin + QPoint(Units.X(x), Units.Y(y)));
+}
+
+void TOptionDialog::Place(QWidget* control, int id, int x, int y, int width, int height)
+{
+    if (id >= 0) control->setObjectName(QString::number(id));
+    control->setGeometry(Units.Rect(x, y, width, height));
+}
+
+QLabel* TOptionDialog::AddStatic(const QString& text, int x, int y, int width, int height)
+{
+    auto* label = new QLabel(text, this);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    Place(label, -1, x, y, width, height);
+    return label;
+}
+
+QGroupBox* TOptionDialog::AddGroupBox(const QString& text, int x, int y, int width, int height)
+{
+    auto* box = new TGroupBox(text, this);
+    box->setFocusPolicy(Qt::NoFocus);
+    Place(box, -1, x, y, width, height);
+    return box;
+}
+
+QPushButton* TOptionDialog::AddButton(int id, const QString& text, int x, int y, int width, int height)
+{
+    auto* button = new QPushButton(text, this);
+    Place(button, id, x, y, width, height);
+    return button;
+}
+
+void TOptionDialog::SetResourceOrder(const QList<QWidget*>& controls)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* control : controls) {
+        control->raise();
+        if (control->focusPolicy() & Qt::TabFocus) {
+            if (previous) QWidget::setTabOrder(previous, control);
+            previous = control;
+        }
+    }
+}
+
+void TOptionsDialog::AcceptOptions()
+{
+    for (TOptionBase* option = OptionChain; option; option = option->Next) option->Accepted = 1;
+}
+
+void TOptionsDialog::RejectOptions()
+{
+    for (TOptionBase* option = OptionChain; option; option = option->Next) {
+        option->Accepted = 0;
+        option->Reset();
+    }
+}
