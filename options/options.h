@@ -27,9 +27,11 @@ public:
 
     const TIniFile& IniFile;
 
-    int Transcription = 0;
-    int PartOfSpeech = 0;
-    int ThirdLanguage = 0;
+    // Each variable holds its default before it is read, so a stored value
+    // that cannot be read leaves the default, never an undefined value.
+    int Transcription = 1;
+    int PartOfSpeech = 1;
+    int ThirdLanguage = 1;
     unsigned MaximumCount = 10;
     TPoint TopLeft{100, 100};
     character DatabaseFile{SettingTextLength + 1};

@@ -1,0 +1,25 @@
+#include "options/options.h"
+
+#include <algorithm>
+
+TOptions::TOptions(const TIniFile& file)
+    : IniFile(file),
+      TranscriptionEntry(Transcription, file, "Database", "Transcription", true, "1"),
+      PartOfSpeechEntry(PartOfSpeech, file, "Database", "Part of Speech", true, "1"),
+      ThirdLanguageEntry(ThirdLanguage, file, "Database", "Third Language", true, "1"),
+      MaximumCountEntry(MaximumCount, file, "Database", "Maximum Count", true, "10"),
+      TopLeftEntry(TopLeft, file, "Database", "TopLeft Point", true, "(100,100)"),
+      DatabaseFileEntry(DatabaseFile, file, "Database", "File Name", true, ""),
+      AgeEntries((Ages.reserve(10), Ages), file, "Ages", "Age"),
+      KeyEntries((Keys.reserve(std::min(MaximumCount, MaximumCountLimit)), Keys), file, "Keys", "Key")
+{
+    // A word's COUNT is two characters in the table; a larger stored
+    // maximum could never be reached and would overflow the field.
+    MaximumCount = std::min(MaximumCount, MaximumCountLimit);
+}
+
+const TKeys& TOptions::KeyLookup(unsigned count) const
+{
+    static const TKeys defaults{};
+    return count < Keys.size() ? Keys[count] : defaults;
+}
