@@ -66,13 +66,13 @@ void TOptionDialog::RejectOptions()
 void TOptionDialog::CmOk()
 {
     AcceptOptions();
-    QDialog::done(IDOK);
+    done(IDOK);
 }
 
 void TOptionDialog::CmCancel()
 {
     RejectOptions();
-    QDialog::done(IDCANCEL);
+    done(IDCANCEL);
 }
 
 void TOptionDialog::SetupWindow()
