@@ -32,6 +32,11 @@ public:
     virtual void CmOk();
     virtual void CmCancel();
 
+    // Enter on the default button and Escape (or closing the window) end
+    // here, as the OK and Cancel buttons do.
+    void accept() override { CmOk(); }
+    void reject() override { CmCancel(); }
+
     TOptionBase* OptionChain = nullptr;
     const int ResourceId;
 
@@ -57,8 +62,6 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
-    void accept() override { CmOk(); }
-    void reject() override { CmCancel(); }
 
     TDialogUnits Units;
 
