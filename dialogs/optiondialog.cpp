@@ -16,21 +16,19 @@ namespace {
 const QColor LightGray(192, 192, 192);
 
 // A group box whose mnemonic moves the focus to the first control that
-// follows it in the dialog, the way a static text's mnemonic does.
+// follows it in the dialog and takes the focus, the way a static text's
+// mnemonic does.
 class TGroupBox : public QGroupBox {
 public:
     using QGroupBox::QGroupBox;
+
+    QWidget* Buddy = nullptr;
 
 protected:
     bool event(QEvent* event) override
     {
         if (event->type() == QEvent::Shortcut) {
-            for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-                if (w->isEnabled() && w->isVisibleTo(window()) && (w->focusPolicy() & Qt::TabFocus)) {
-                    w->setFocus(Qt::ShortcutFocusReason);
-                    break;
-                }
-            }
+            if (Buddy) Buddy->setFocus(Qt::ShortcutFocusReason);
             return true;
         }
         return QGroupBox::event(event);
@@ -158,11 +156,16 @@ QPushButton* TOptionDialog::AddButton(int id, const QString& text, int x, int y,
 void TOptionDialog::SetResourceOrder(const QList<QWidget*>& controls)
 {
     QWidget* previous = nullptr;
-    for (QWidget* control : controls) {
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        QWidget* control = controls[i];
         control->raise();
         if (control->focusPolicy() & Qt::TabFocus) {
             if (previous) QWidget::setTabOrder(previous, control);
             previous = control;
+        }
+        if (auto* group = dynamic_cast<TGroupBox*>(control)) {
+            for (qsizetype j = i + 1; j < controls.size() && !group->Buddy; ++j)
+                if (controls[j]->focusPolicy() & Qt::TabFocus) group->Buddy = controls[j];
         }
     }
 }

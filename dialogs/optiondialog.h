@@ -39,6 +39,8 @@ public:
 
     TOptionBase* OptionChain = nullptr;
     const int ResourceId;
+    // The dialog units of this dialog's font.
+    const TDialogUnits Units;
 
 protected:
     // Loads every option control, then gives the dialog and all its controls
@@ -62,8 +64,6 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
-
-    TDialogUnits Units;
 
 private:
     void CleanupControls();
