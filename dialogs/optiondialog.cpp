@@ -14,6 +14,7 @@ namespace {
 // The light grey of the program's dialogs; edit fields and list boxes keep
 // their own white background.
 const QColor LightGray(192, 192, 192);
+const QColor DisabledText(128, 128, 128);
 
 // A group box whose mnemonic moves the focus to the first control that
 // follows it in the dialog and takes the focus, the way a static text's
@@ -82,6 +83,9 @@ void TOptionDialog::SetupWindow()
     setFont(DialogFont());
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, LightGray);
+    // Disabled texts (the database field flags) must stay readable on grey.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, DisabledText);
     setPalette(palette);
     setAutoFillBackground(true);
     for (QObject* child : children)
