@@ -225,3 +225,71 @@ TEST_F(FuncsButton, CancelThereDropsEarlierVisitsAndOkStillFitsTheList)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KeysDialog, ControlsFollowTheResource)
+{
+    Open(StoredKeys(2));
+    EXPECT_EQ(Dialog->windowTitle(), "Function Keys");
+    EXPECT_EQ(Dialog->size(), QSize(Dialog->Units.X(134), Dialog->Units.Y(141)));
+    const struct {
+        int id;
+        const char* text;
+        QRect units;
+    } controls[] = {
+        {501, "", {92, 24, 30, 48}},
+        {509, " &Test Interlace", {10, 10, 75, 12}},
+        {510, " Test Answers &Order", {10, 24, 75, 12}},
+        {502, " F2 - Starting &Word", {10, 38, 75, 12}},
+        {503, " F3 - Contiguous Wo&rd", {10, 52, 75, 12}},
+        {504, " F5 - &Starting Chars", {10, 66, 75, 12}},
+        {505, " F6 - Conti&guous Chars", {10, 80, 75, 12}},
+        {506, " F7 - &Interlacing Chars", {10, 94, 75, 12}},
+        {507, " F8 - Interlacing &Phrases", {10, 108, 75, 12}},
+        {508, " F9 - Wildcard &Matches", {10, 122, 75, 12}},
+        {1, "OK", {91, 83, 32, 14}},
+        {2, "Cancel", {91, 101, 32, 14}},
+        {108, "&Help", {91, 119, 32, 14}},
+    };
+    for (const auto& c : controls) {
+        QWidget* control = Control<QWidget>(Dialog.get(), c.id);
+        ASSERT_NE(control, nullptr);
+        const QRect& u = c.units;
+        EXPECT_EQ(control->geometry(), Dialog->Units.Rect(u.x(), u.y(), u.width(), u.height())) << c.id;
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            EXPECT_EQ(button->text(), QString(c.text)) << c.id;
+        }
+    }
+    EXPECT_TRUE(Control<QPushButton>(Dialog.get(), IDOK)->isDefault());
+
+    // Tab order is the resource order, round to the start.
+    List->setFocus();
+    for (int id : {501, 509, 510, 502, 503, 504, 505, 506, 507, 508, 1, 2, 108, 501}) {
+        QWidget* expected = Control<QWidget>(Dialog.get(), id);
+        EXPECT_EQ(QApplication::focusWidget(), expected->focusProxy() ? expected->focusProxy() : expected)
+            << "expected " << id;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+
+    // "&Count:" leads to the list.
+    Control<QWidget>(Dialog.get(), IDOK)->setFocus();
+    QTest::keyClick(Dialog.get(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), List);
+}
+
+TEST_F(KeysDialog, StandsAtItsPlaceOverTheOwner)
+{
+    Load();
+    TOptionBase* chain = nullptr;
+    TOptionList<TKeys> keys(chain, Options->KeyEntries);
+    QWidget owner;
+    owner.setGeometry(200, 150, 400, 300);
+    owner.show();
+    TKeysDialog dialog(&owner, &keys);
+    EXPECT_EQ(dialog.pos(), owner.mapToGlobal(QPoint(0, 0)) + QPoint(dialog.Units.X(161), dialog.Units.Y(132)));
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint) << "no close box";
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowSystemMenuHint);
+}
+
+} // namespace
