@@ -63,6 +63,16 @@ TEST_F(KeysDialog, ListsTheRecordNumbersWithNothingSelected)
     EXPECT_EQ(Lines(List), (QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
     EXPECT_EQ(SelectedLine(List), -1);
     EXPECT_EQ(Shown(), std::vector<int>(9, 0)) << "all check boxes start clear";
+
+    // Reaching the list with the keyboard selects nothing yet.
+    Control<QWidget>(Dialog.get(), 108)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), List);
+    EXPECT_EQ(SelectedLine(List), -1);
+    EXPECT_EQ(Dialog->KeysList.CurrentElement, nullptr);
+    QTest::keyClick(List, Qt::Key_Down);
+    EXPECT_NE(SelectedLine(List), -1);
+    EXPECT_EQ(Dialog->KeysList.CurrentElement, &(*Keys)[static_cast<std::size_t>(SelectedLine(List))]);
 }
 
 TEST_F(KeysDialog, SelectingADefaultRecordShowsIt)
