@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QWidget>
 
+#include "dialogs/listbox.h"
 #include "dialogs/windowhooks.h"
 #include "options/age.h"
 #include "options/agetext.h"
@@ -33,10 +34,9 @@ class TComboOption : public QWidget, public TComboOptionBase, public TWindowHook
 
 public:
     TComboOption(QWidget* parent, int resourceId, TOptionList<T>* list, bool isComboBox)
-        : QWidget(parent), IsComboBox(isComboBox ? 1 : 0), List(list), ListBox(new QListWidget(this))
+        : QWidget(parent), IsComboBox(isComboBox ? 1 : 0), List(list), ListBox(new TListBox(this))
     {
         setObjectName(QString::number(resourceId));
-        ListBox->setSelectionMode(QAbstractItemView::SingleSelection);
         ListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         ListBox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         QObject::connect(ListBox, &QListWidget::itemSelectionChanged, this, [this] { UserSelected(); });

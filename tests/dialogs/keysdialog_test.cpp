@@ -303,3 +303,19 @@ TEST_F(KeysDialog, StandsAtItsPlaceOverTheOwner)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KeysDialog, ClickBelowTheLinesKeepsTheSelection)
+{
+    Open(StoredKeys(2));
+    ClickLine(List, 1);
+    QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, QPoint(5, List->viewport()->height() - 3));
+    EXPECT_EQ(SelectedLine(List), 1);
+    QTest::mouseClick(List->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      List->visualItemRect(List->item(1)).center());
+    EXPECT_EQ(SelectedLine(List), 1) << "Ctrl+click does not clear it either";
+    EXPECT_EQ(Dialog->KeysList.CurrentElement, &(*Keys)[1]);
+}
+
+} // namespace
