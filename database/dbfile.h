@@ -8,6 +8,7 @@
 #include "database/dbhost.h"
 
 class TOptions;
+class TSequentialReader;
 
 // Text capacity of every answer box: the translation field length + 1.
 // Published by the most recent successful structure check of a table.
@@ -27,15 +28,24 @@ public:
 
     bool IsOpen() const { return File != -1; }
 
+    // 1 when the table is open, checked and scanned; 0 after a failure that
+    // has been reported (or left silent on a first start).
     int Open();
+    // Reads the record at the file position and returns its age in days.
     std::uint32_t ReadRecord();
     static void TrimRight(char* buffer, unsigned length);
     int IsDue(std::uint32_t age) const;
+    // Writes LASTCHANGE and COUNT of the current record straight to the file.
+    // 1: the record is still due; 0: it has left the pool; -1: the file could
+    // not be written (reported once per table; the drill goes on in memory).
     int WriteBack(int correct);
     void Close();
     int ReportProblem(const std::string& text);
 
     // The record pool.
+    // Makes a due record current. When the table turns out to hold no due
+    // record any more (changed by another program), DueCount becomes 0 and
+    // Current stays as it was.
     void NextEntry();
     void BuildQuestion(char* text, unsigned& wordStart, unsigned& wordLength,
                        unsigned& transcriptLength) const;
@@ -66,8 +76,46 @@ public:
     std::uint32_t DueCount = 0;
     std::string Word, Part, Transcript, ThirdWord;
     std::uint32_t DedupPosition = 0;
+    // Header byte 29, the dBASE language driver: names the table's code page.
+    std::uint8_t LanguageDriver = 0;
 
 private:
+    // A field descriptor as far as it is read: the first 10 name bytes and
+    // the field length.
+    struct TDescriptor {
+        char Name[10];
+        std::uint32_t Length;
+    };
+
+    // Reads descriptor `index`; false (reported) when the header does not
+    // hold that many descriptors or the file ends inside its header.
+    bool ReadDescriptor(std::uint32_t index, TDescriptor& descriptor);
+    int Scan();
+    // Decodes the deletion byte and COUNT of a record of which `got` bytes
+    // were read, and returns its age; all the due test needs.
+    std::uint32_t DecodeBookkeeping(const char* record, std::size_t got);
+    // Decodes the text fields of a record read in full.
+    void DecodeTexts(const char* record);
+    // Adds the record's non-empty translations to AnswerList.
+    void CollectAnswers(const char* record);
+    // Reads record `record`; true, with its texts decoded, when it is due.
+    bool Probe(std::uint32_t record);
+    std::uint64_t RecordOffset(std::uint32_t record) const
+    {
+        return HeaderLength + std::uint64_t(record) * RecordLength;
+    }
+    bool Sweep(std::uint32_t from);
+    std::uint32_t Draw() const;
+    void ShowWriteProblem();
+
     TDBHost* Host;
     TDBClock Clock;
+    // Day number of Today, the reference for every record's age.
+    std::uint32_t TodayNumber = 0;
+    // The file position that ReadRecord reads from.
+    std::uint64_t Position = 0;
+    std::vector<char> RecordBuffer;
+    // Offset of the first translation field in a record.
+    std::uint32_t TranslationsOffset = 0;
+    bool WriteProblemShown = false;
 };

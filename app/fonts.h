@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QFont>
+
+// The two program fonts: "Verbilo Font" at 8 points, normal and bold. The
+// face is installed separately; where it is missing, Qt substitutes a face
+// without a word. The program entry owns the one TProgramFonts, created
+// before the drill window and destroyed after it (members in declared order:
+// normal first, bold destroyed first).
+class TProgramFonts {
+public:
+    TProgramFonts();
+    ~TProgramFonts();
+    TProgramFonts(const TProgramFonts&) = delete;
+    TProgramFonts& operator=(const TProgramFonts&) = delete;
+
+    QFont Normal;
+    QFont Bold;
+};
+
+// The fonts of the living TProgramFonts.
+const QFont& NormalFont();
+const QFont& BoldFont();

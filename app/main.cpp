@@ -1,0 +1,25 @@
+#include <csignal>
+#include <pthread.h>
+
+#include "app/fonts.h"
+#include "app/verbiloapp.h"
+#include "options/inifile.h"
+#include "platform/settingspath.h"
+
+int main(int argc, char** argv)
+{
+    // Ending signals are taken up by the message loop (see TVerbiloApp::Run);
+    // blocked here so that no thread started later receives them instead.
+    sigset_t endSignals;
+    sigemptyset(&endSignals);
+    sigaddset(&endSignals, SIGTERM);
+    sigaddset(&endSignals, SIGINT);
+    sigaddset(&endSignals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
+
+    const TIniFile iniFile(SettingsFilePath(argc > 0 ? argv[0] : "verbilo"));
+    TVerbiloApp application(argc, argv);
+    // The fonts outlive the drill window, which lives inside Run.
+    const TProgramFonts fonts;
+    return application.Run(iniFile);
+}

@@ -1,0 +1,65 @@
+#include "app/verbiloapp.h"
+
+#include <QIcon>
+#include <QSocketNotifier>
+#include <csignal>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include "app/verbilodlg.h"
+
+TVerbiloApp::TVerbiloApp(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Verbilo"));
+    setWindowIcon(QIcon(QStringLiteral(":/verbilo.png")));
+}
+
+std::unique_ptr<TVerbiloDlg> TVerbiloApp::InitMainWindow(const TIniFile& iniFile)
+{
+    auto window = std::make_unique<TVerbiloDlg>(iniFile);
+    window->setWindowIcon(QIcon(QStringLiteral(":/verbilo.png")));
+    return window;
+}
+
+int TVerbiloApp::Run(const TIniFile& iniFile)
+{
+    // A request to end (logout, kill) closes the window the ordinary way, so
+    // that its position is saved as on Close. The signals were blocked by
+    // the program entry before any thread started.
+    sigset_t endSignals;
+    sigemptyset(&endSignals);
+    sigaddset(&endSignals, SIGTERM);
+    sigaddset(&endSignals, SIGINT);
+    sigaddset(&endSignals, SIGHUP);
+    const int signalFile = signalfd(-1, &endSignals, SFD_CLOEXEC | SFD_NONBLOCK);
+    std::unique_ptr<QSocketNotifier> notifier;
+    if (signalFile != -1) {
+        notifier = std::make_unique<QSocketNotifier>(signalFile, QSocketNotifier::Read);
+        connect(notifier.get(), &QSocketNotifier::activated, this, [signalFile] {
+            signalfd_siginfo info;
+            while (read(signalFile, &info, sizeof info) == sizeof info) {
+            }
+            QApplication::closeAllWindows();
+            QCoreApplication::quit();
+        });
+    }
+
+    int result = 1;
+    {
+        std::unique_ptr<TVerbiloDlg> window;
+        try {
+            window = InitMainWindow(iniFile);
+        } catch (...) {
+            // No table opened; its problems have been shown already.
+            window.reset();
+        }
+        if (window) {
+            window->SetupWindow();
+            // The game may already be over at the first question.
+            result = window->isVisible() ? exec() : 0;
+        }
+    }
+    notifier.reset();
+    if (signalFile != -1) close(signalFile);
+    return result;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QApplication>
+#include <memory>
+
+class TVerbiloDlg;
+struct TIniFile;
+
+// The application: creates the drill window as its main window and runs the
+// message loop.
+class TVerbiloApp : public QApplication {
+    Q_OBJECT
+public:
+    TVerbiloApp(int& argc, char** argv);
+
+    // The drill window over the settings file; throws when no table opens.
+    std::unique_ptr<TVerbiloDlg> InitMainWindow(const TIniFile& iniFile);
+    // Start-up, the message loop and shut-down; the process's exit code.
+    int Run(const TIniFile& iniFile);
+};

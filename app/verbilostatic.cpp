@@ -1,0 +1,79 @@
+#include "app/verbilostatic.h"
+
+#include <QPainter>
+#include <algorithm>
+
+#include "app/fonts.h"
+#include "options/options.h"
+#include "platform/codepage.h"
+
+namespace {
+// The fixed line pitch of the display, independent of the font's own.
+constexpr int LinePitch = 16;
+} // namespace
+
+TVerbiloStatic::TVerbiloStatic(QWidget* parent, int id, TOptions* options)
+    : QWidget(parent), Options(options)
+{
+    setObjectName(QStringLiteral("display%1").arg(id));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+int TVerbiloStatic::ComputeHeight()
+{
+    int height = 20;
+    if (Options->Transcription) height = 36;
+    if (Options->ThirdLanguage) height += 16;
+    setFixedHeight(height);
+    return height;
+}
+
+void TVerbiloStatic::SetText(const std::string& text, unsigned wordStart, unsigned wordLength,
+                             unsigned transcriptLength)
+{
+    WordStart = wordStart;
+    WordLength = wordLength;
+    TranscriptLength = transcriptLength;
+    TextBytes = text;
+    Length = static_cast<std::uint32_t>(TextBytes.size());
+    update();
+}
+
+QString TVerbiloStatic::Segment(std::uint32_t start, std::uint32_t length) const
+{
+    if (start >= TextBytes.size()) return {};
+    const std::string bytes = TextBytes.substr(start, std::min<std::size_t>(length, TextBytes.size() - start));
+    if (!CodePage) return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return QString::fromStdString(CodePage->ToUtf8(bytes));
+}
+
+void TVerbiloStatic::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect r = rect();
+    painter.setClipRect(r);
+    painter.fillRect(r, QColor(192, 192, 192));
+    painter.setPen(Qt::black);
+
+    // Every line is placed by its top edge, as the lead-in is at the
+    // control's top-left corner.
+    const auto drawAt = [&](int x, int y, const QFont& font, const QString& text) {
+        painter.setFont(font);
+        const QFontMetrics metrics(font);
+        painter.drawText(QPoint(x, y + metrics.ascent()), text);
+        return metrics.horizontalAdvance(text);
+    };
+
+    const int x = drawAt(0, 0, NormalFont(), Segment(0, WordStart));
+    int y = 0;
+    drawAt(x, y, BoldFont(), Segment(WordStart, WordLength));
+    const std::uint32_t rest = WordStart + WordLength + TranscriptLength;
+    if (Options->Transcription) {
+        y += LinePitch;
+        drawAt(x, y, NormalFont(), Segment(WordStart + WordLength, TranscriptLength));
+    }
+    if (Options->ThirdLanguage) {
+        y += LinePitch;
+        drawAt(x, y, BoldFont(), Segment(rest, Length > rest ? Length - rest : 0));
+    }
+}

@@ -1,0 +1,139 @@
+#include <algorithm>
+#include <cstring>
+#include <random>
+
+#include "database/dbfile.h"
+#include "database/fileio.h"
+#include "database/seqreader.h"
+#include "options/options.h"
+
+// The generator is seeded again from the clock's seconds before every draw,
+// so all draws within one second give the same number and the walk moves
+// by a fixed step until the second changes.
+std::uint32_t TDBFile::Draw() const
+{
+    std::minstd_rand generator(static_cast<std::uint_fast32_t>(static_cast<std::uint32_t>(Clock.Seconds())));
+    return static_cast<std::uint32_t>(generator());
+}
+
+namespace {
+
+// Probes of the walk, one read each, before it turns into a sweep that
+// reads the table in large blocks. A walk that has missed this often is
+// in a table with very few due records, where the sweep is the cheaper
+// way to the next one: 65535 records cost a few milliseconds swept and
+// some tens read one at a time.
+constexpr std::uint32_t WalkProbes = 4096;
+
+}  // namespace
+
+bool TDBFile::Probe(std::uint32_t record)
+{
+    Position = RecordOffset(record);
+    const std::size_t got = ReadAt(File, RecordBuffer.data(), RecordLength, Position);
+    Position += RecordLength;
+    if (!IsDue(DecodeBookkeeping(RecordBuffer.data(), got))) return false;
+    DecodeTexts(RecordBuffer.data());
+    return true;
+}
+
+void TDBFile::NextEntry()
+{
+    if (!IsOpen() || RecordCount == 0 || DueCount == 0) return;
+    const std::uint32_t entry = Current;
+
+    // The random walk. A run of probes with one step that comes back to
+    // where it started has seen every record that step can reach; going
+    // round again would only repeat them until the clock's next second.
+    std::uint32_t runStep = UINT32_MAX;
+    std::uint32_t runOrigin = UINT32_MAX;
+    const std::uint32_t probes = std::min(RecordCount, WalkProbes);
+    for (std::uint32_t probe = 0; probe < probes; ++probe) {
+        const std::uint32_t r = Draw();
+        if (Current == UINT32_MAX) {
+            Current = r % RecordCount;
+        } else {
+            // With two records r mod 1 would always be 0 and the walk would
+            // never leave its record; step 1 alternates between the two.
+            const std::uint32_t step =
+                RecordCount == 2 ? 1 : RecordCount > 2 ? r % (RecordCount - 1) : 0;
+            if (step != runStep) {
+                runStep = step;
+                runOrigin = Current;
+            }
+            Current = static_cast<std::uint32_t>((std::uint64_t(Current) + step) % RecordCount);
+        }
+        if (Probe(Current)) return;
+        if (Current == runOrigin) break;
+    }
+
+    // Then every record in file order from the next one, so that each due
+    // record is reached however the steps fell.
+    if (Sweep(Current)) return;
+    // The table no longer holds a due record (another program changed it):
+    // the game is over rather than the walk endless.
+    DueCount = 0;
+    Current = entry;
+}
+
+bool TDBFile::Sweep(std::uint32_t from)
+{
+    std::uint32_t record = from;
+    TSequentialReader reader(File, RecordOffset((record + 1) % RecordCount), 64 * 1024);
+    for (std::uint32_t i = 0; i < RecordCount; ++i) {
+        record = (record + 1) % RecordCount;
+        if (record == 0) reader.Seek(HeaderLength);
+        std::size_t got = 0;
+        const char* bytes = reader.Next(RecordLength, got);
+        if (IsDue(DecodeBookkeeping(bytes, got))) {
+            Current = record;
+            Position = RecordOffset(record) + RecordLength;
+            DecodeTexts(bytes);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TDBFile::BuildQuestion(char* text, unsigned& wordStart, unsigned& wordLength,
+                            unsigned& transcriptLength) const
+{
+    const bool part = Options->PartOfSpeech;
+    const bool transcription = Options->Transcription;
+    const bool third = Options->ThirdLanguage;
+
+    std::string question = "Translate ";
+    wordStart = 10;
+    if (part) {
+        question += "the " + Part + " ";
+        wordStart += static_cast<unsigned>(Part.size()) + 5;
+    }
+    question += Word;
+    // The display draws the separator after the word with the word.
+    wordLength = static_cast<unsigned>(Word.size()) + (transcription || third ? 1 : 0);
+    transcriptLength = 0;
+    if (transcription) {
+        question += " " + Transcript;
+        transcriptLength = static_cast<unsigned>(Transcript.size());
+    }
+    if (third) {
+        question += " " + ThirdWord;
+        if (transcription) transcriptLength += 1;
+    }
+    if (QuestionSize == 0) return;
+    const std::size_t n = std::min<std::size_t>(question.size(), QuestionSize - 1);
+    std::memcpy(text, question.data(), n);
+    text[n] = '\0';
+}
+
+int TDBFile::RemoveDuplicatesStep()
+{
+    const std::uint32_t k = DedupPosition;
+    if (k < AnswerList.size()) {
+        const std::string kept = AnswerList[k];
+        AnswerList.erase(std::remove(AnswerList.begin() + k + 1, AnswerList.end(), kept),
+                         AnswerList.end());
+    }
+    DedupPosition = k + 1;
+    return std::uint64_t(DedupPosition) + 1 >= AnswerList.size() ? 1 : 0;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+
+#include "matching/comparecontext.h"
+
+// The separator that splits a and b: the strongest of Separators found in
+// either text outside parentheses, or NUL when there is none.
+char ChooseSeparator(std::string_view a, std::string_view b);
+
+// 1 when the two texts match as sets of alternatives: a final (note) is
+// compared on its own first, "|" ";" "," and 0x87 alternatives pair in any
+// order, words separated by spaces in order, single words by InterlaceMatch.
+int CompareAlternatives(TCompareContext& context, std::string_view a, std::string_view b);
+
+// Pairs the parts of a and b split at separator; texts with different numbers
+// of parts (or no separator) are compared whole by InterlaceMatch.
+int CompareParts(TCompareContext& context, std::string_view a, std::string_view b,
+                 char separator);

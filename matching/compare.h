@@ -1,0 +1,25 @@
+#pragma once
+
+// The answer comparisons: the lenient Compare used to recognise a nearly right
+// answer and by the interlacing searches, and the simple matchers behind the
+// other search keys. Texts are NUL-terminated single-byte strings compared
+// byte for byte, case-sensitively; a null pointer is taken as an empty text.
+
+// Compare's modes: how many characters two words must share in order.
+inline constexpr int PhrasesMode = 0;  // depends on the longer text (F8, judging)
+inline constexpr int CharsMode = 1;    // depends on the second text alone (F7)
+
+// 1 when the two texts match leniently, 0 otherwise. Square-bracket groups are
+// ignored, a final (note) is compared on its own, alternatives separated by
+// "|", ";", "," or 0x87 match in any order, words only in order, and words by
+// their longest common subsequence. A text matches itself unless it is empty
+// (once its bracket groups are gone). A comparison that has run for more than
+// 5000 ms ends with no match.
+int Compare(const char* first, const char* second, int mode);
+
+// The search-key matchers: the answer-list entry first, the typed text second.
+int MatchStartingWord(const char* entry, const char* typed, unsigned length);
+int MatchContiguousWord(const char* entry, const char* typed, unsigned length);
+int MatchStartingChars(const char* entry, const char* typed, unsigned length);
+int MatchContiguousChars(const char* entry, const char* typed);
+int MatchWildcard(const char* entry, const char* pattern);

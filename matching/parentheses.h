@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+// Position of the first ch that does not lie inside a (parenthesised) group,
+// or npos. A group ends at the first ")" after its "(" (groups do not nest);
+// a "(" that is never closed hides the rest of the text.
+std::string_view::size_type FindOutsideParentheses(std::string_view text, char ch);
+
+// How many times FindOutsideParentheses finds ch, each search starting after
+// the previous find.
+unsigned CountSeparators(std::string_view text, char ch);
+

@@ -1,0 +1,414 @@
+#include "matching/verbilocombobox.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QShortcut>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QStyleOptionComboBox>
+#include <algorithm>
+#include <vector>
+
+#include "app/fonts.h"
+#include "app/verbilodlg.h"
+#include "database/dbfile.h"
+#include "matching/compare.h"
+#include "options/keys.h"
+#include "options/options.h"
+#include "platform/codepage.h"
+
+unsigned BoxesCreated = 0;
+
+namespace {
+
+// The platform's sorted list orders its items without regard to letter case.
+bool sortsBefore(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+}
+
+// Up to this many found strings, a search checks each new one against the
+// list so far while the answer list may still hold duplicates; beyond it the
+// check would cost more than the occasional duplicate line.
+constexpr int DuplicateCheckLimit = 100;
+
+} // namespace
+
+TVerbiloComboBox::TVerbiloComboBox(QWidget* parent, int id)
+    : QComboBox(parent), Index(id - 200), Row(BoxesCreated++), BufferSize(AnswerTextSize)
+{
+    setObjectName(QStringLiteral("box%1").arg(Index));
+    setEditable(true);
+    // The list is the search result only: nothing typed is ever added to
+    // it, and no completion of Qt's own competes with the search keys.
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    setDuplicatesEnabled(true);
+    setMaxVisibleItems(10);
+    lineEdit()->installEventFilter(this);
+    view()->installEventFilter(this);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { CbnEditChange(); });
+}
+
+void TVerbiloComboBox::SetupWindow()
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                QStyle::SC_ComboBoxEditField, this);
+    EditRect = QRect(mapToParent(field.topLeft()), field.size()).adjusted(-2, -2, 2, 2);
+    // One character of the code page is one byte of the field, so the
+    // field length in bytes is the limit in characters.
+    if (BufferSize > 0) lineEdit()->setMaxLength(static_cast<int>(BufferSize) - 1);
+    ListFilled = 0;
+}
+
+bool TVerbiloComboBox::ListShown() const { return view()->isVisible(); }
+
+QString TVerbiloComboBox::ToText(const std::string& bytes) const
+{
+    return QString::fromStdString(CurrentDlg->CodePage().ToUtf8(bytes));
+}
+
+std::string TVerbiloComboBox::TextBytes() const
+{
+    std::string bytes = CurrentDlg->CodePage().FromUtf8(currentText().toStdString());
+    if (BufferSize > 0 && bytes.size() > BufferSize - 1) bytes.resize(BufferSize - 1);
+    return bytes;
+}
+
+void TVerbiloComboBox::SetTextBytes(const std::string& bytes) { setEditText(ToText(bytes)); }
+
+void TVerbiloComboBox::CbnEditChange()
+{
+    hidePopup();
+    if (!ListFilled) return;
+    QLineEdit* edit = lineEdit();
+    const QString text = edit->text();
+    const bool selected = edit->hasSelectedText();
+    const int start = selected ? edit->selectionStart() : edit->cursorPosition();
+    const int end = selected ? edit->selectionEnd() : start;
+    const bool caretAtStart = selected && edit->cursorPosition() == start;
+    clear();
+    hidePopup();
+    edit->setText(text);
+    if (!selected)
+        edit->setCursorPosition(start);
+    else if (caretAtStart)
+        edit->setSelection(end, start - end);
+    else
+        edit->setSelection(start, end - start);
+    ListFilled = 0;
+}
+
+void TVerbiloComboBox::Search(const TMatcher& matcher, int length, bool dropDown)
+{
+    CbnEditChange();
+    Buffer = TextBytes();
+    if (length == -1) length = static_cast<int>(Buffer.size());
+
+    const TDBFile& database = *CurrentDlg->Database;
+    const bool checkDuplicates = CurrentDlg->DedupDone == 0;
+    std::vector<QString> found;
+    for (const std::string& s : database.AnswerList) {
+        if (matcher(s.c_str(), Buffer.c_str(), length) != 1) continue;
+        QString item = ToText(s);
+        if (checkDuplicates && found.size() <= DuplicateCheckLimit &&
+            std::any_of(found.begin(), found.end(), [&](const QString& f) {
+                return QString::compare(f, item, Qt::CaseInsensitive) == 0;
+            }))
+            continue;
+        found.push_back(std::move(item));
+    }
+    std::stable_sort(found.begin(), found.end(), sortsBefore);
+
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(found.size()));
+    for (QString& f : found) items.push_back(std::move(f));
+    // Filling the list must not count as the user's edit.
+    const QString typed = lineEdit()->text();
+    addItems(items);
+    if (count() == 0 || currentIndex() != -1) {
+        setCurrentIndex(-1);
+        lineEdit()->setText(typed);
+    }
+
+    ListFilled = count() > 0 ? 1 : 0;
+    if (dropDown) showPopup();
+    if (ListFilled)
+        SelectItem(0);
+    else if (dropDown)
+        lineEdit()->selectAll();
+}
+
+void TVerbiloComboBox::SelectItem(int item)
+{
+    // A chosen item arrives in the edit field selected as a whole, so that
+    // typing replaces it, as in every combo box the users know.
+    setCurrentIndex(item);
+    if (ListShown()) view()->setCurrentIndex(model()->index(item, 0));
+    lineEdit()->selectAll();
+}
+
+void TVerbiloComboBox::CmStartingWord()
+{
+    if (CurrentDlg->EntryKeys().StartingWord)
+        Search([](const char* s, const char* t, int n) { return MatchStartingWord(s, t, static_cast<unsigned>(n)); }, -1, true);
+}
+
+void TVerbiloComboBox::CmContiguousWord()
+{
+    if (CurrentDlg->EntryKeys().ContiguousWord)
+        Search([](const char* s, const char* t, int n) { return MatchContiguousWord(s, t, static_cast<unsigned>(n)); }, -1, true);
+}
+
+void TVerbiloComboBox::CmStartingChars()
+{
+    if (CurrentDlg->EntryKeys().StartingChars)
+        Search([](const char* s, const char* t, int n) { return MatchStartingChars(s, t, static_cast<unsigned>(n)); }, -1, true);
+}
+
+void TVerbiloComboBox::CmContiguousChars()
+{
+    if (CurrentDlg->EntryKeys().ContiguousChars)
+        Search([](const char* s, const char* t, int) { return MatchContiguousChars(s, t); }, 0, true);
+}
+
+void TVerbiloComboBox::CmInterlacingChars()
+{
+    if (CurrentDlg->EntryKeys().InterlacingChars)
+        Search([](const char* s, const char* t, int mode) { return Compare(s, t, mode); }, 1, true);
+}
+
+void TVerbiloComboBox::CmInterlacingPhrases()
+{
+    if (CurrentDlg->EntryKeys().InterlacingPhrases)
+        Search([](const char* s, const char* t, int mode) { return Compare(s, t, mode); }, 0, true);
+}
+
+void TVerbiloComboBox::CmWildcardMatches()
+{
+    if (CurrentDlg->EntryKeys().WildcardMatches)
+        Search([](const char* s, const char* t, int) { return MatchWildcard(s, t); }, -1, true);
+}
+
+void TVerbiloComboBox::CmToggleList()
+{
+    const bool wasShown = ListShown();
+    if (!wasShown && !ListFilled) {
+        const TKeys& keys = CurrentDlg->EntryKeys();
+        if (keys.StartingChars)
+            Search([](const char* s, const char* t, int n) { return MatchStartingChars(s, t, static_cast<unsigned>(n)); }, -1, false);
+        else if (keys.StartingWord)
+            Search([](const char* s, const char* t, int n) { return MatchStartingWord(s, t, static_cast<unsigned>(n)); }, -1, true);
+    }
+    if (wasShown)
+        hidePopup();
+    else if (!ListShown())
+        showPopup();
+}
+
+void TVerbiloComboBox::CmNextItem()
+{
+    if (ListFilled) {
+        if (currentIndex() < count() - 1) SelectItem(currentIndex() + 1);
+        return;
+    }
+    const TKeys& keys = CurrentDlg->EntryKeys();
+    if (keys.StartingChars)
+        Search([](const char* s, const char* t, int n) { return MatchStartingChars(s, t, static_cast<unsigned>(n)); }, -1, false);
+    else if (keys.StartingWord)
+        Search([](const char* s, const char* t, int n) { return MatchStartingWord(s, t, static_cast<unsigned>(n)); }, -1, true);
+}
+
+void TVerbiloComboBox::CmClearList()
+{
+    const QString typed = lineEdit()->text();
+    const int caret = lineEdit()->cursorPosition();
+    hidePopup();
+    clear();
+    lineEdit()->setText(typed);
+    lineEdit()->setCursorPosition(caret);
+}
+
+bool TVerbiloComboBox::IsBoxKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers relevant =
+        modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier);
+    if (key == Qt::Key_Delete) return relevant == Qt::ControlModifier;
+    if (relevant != Qt::NoModifier) return false;
+    return (key >= Qt::Key_F2 && key <= Qt::Key_F9) || key == Qt::Key_Down;
+}
+
+bool TVerbiloComboBox::RunKeyCommand(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (!IsBoxKey(key, modifiers)) return false;
+    switch (key) {
+    case Qt::Key_F2: CmStartingWord(); break;
+    case Qt::Key_F3: CmContiguousWord(); break;
+    case Qt::Key_F4: CmToggleList(); break;
+    case Qt::Key_F5: CmStartingChars(); break;
+    case Qt::Key_F6: CmContiguousChars(); break;
+    case Qt::Key_F7: CmInterlacingChars(); break;
+    case Qt::Key_F8: CmInterlacingPhrases(); break;
+    case Qt::Key_F9: CmWildcardMatches(); break;
+    case Qt::Key_Down: CmNextItem(); break;
+    case Qt::Key_Delete: CmClearList(); break;
+    default: return false;
+    }
+    return true;
+}
+
+bool TVerbiloComboBox::TakeBoxKey(QEvent* event, bool windowKeysFirst)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool boxKey = IsBoxKey(key->key(), key->modifiers());
+    if (event->type() == QEvent::ShortcutOverride) {
+        if (boxKey) {
+            key->accept();
+            return true;
+        }
+        // The window's keys come before the edit field's own, as the
+        // accelerators always did: Ctrl+A is About, not select-all. Keys
+        // the window does not use still reach the field afterwards.
+        if (windowKeysFirst) {
+            key->ignore();
+            return true;
+        }
+        return false;
+    }
+    if (!boxKey) return false;
+    // A locked window ignores the answer boxes' commands as well.
+    if (!CurrentDlg->Locked) RunKeyCommand(key->key(), key->modifiers());
+    return true;
+}
+
+bool TVerbiloComboBox::PassToWindow(const QKeyEvent* key)
+{
+    const QKeySequence pressed(key->keyCombination().key() |
+                               (key->modifiers() & ~Qt::KeypadModifier));
+    QWidget* frame = window();
+    for (QShortcut* shortcut : frame->findChildren<QShortcut*>()) {
+        if (shortcut->isEnabled() && shortcut->keys().contains(pressed)) {
+            hidePopup();
+            emit shortcut->activated();
+            return true;
+        }
+    }
+    for (QAction* action : frame->actions()) {
+        if (action->isEnabled() && action->shortcuts().contains(pressed)) {
+            hidePopup();
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TVerbiloComboBox::event(QEvent* event)
+{
+    if (TakeBoxKey(event, true)) return true;
+    return QComboBox::event(event);
+}
+
+bool TVerbiloComboBox::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool inEdit = watched == lineEdit();
+    const bool inList = watched == view();
+    if (inEdit || inList) {
+        if (TakeBoxKey(event, inEdit)) return true;
+        if (inList && event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            // The open list holds the keyboard, yet the window's keys (Ready,
+            // Refuse, Lock...) work as they do while the edit field has it.
+            if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && PassToWindow(key))
+                return true;
+            // Typing while the list is open goes on in the edit field.
+            if (!key->text().isEmpty() && key->text().at(0).isPrint() &&
+                !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                hidePopup();
+                setFocus();
+                QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text());
+                QApplication::sendEvent(lineEdit(), &copy);
+                return true;
+            }
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+void TVerbiloComboBox::ShowTranslation(const QFont& font)
+{
+    setFont(font);
+    lineEdit()->setFont(font);
+    SetTextBytes(CurrentDlg->Database->Translations[static_cast<unsigned>(Index)]);
+    lineEdit()->deselect();
+    lineEdit()->setCursorPosition(0);
+}
+
+void TVerbiloComboBox::CheckExact()
+{
+    if (!Active || Done) return;
+    Buffer = TextBytes();
+    Matched = CurrentDlg->ExactLookup(Buffer, static_cast<unsigned>(Index));
+}
+
+void TVerbiloComboBox::CheckFuzzy()
+{
+    if (!Active || Done || Matched != 0) return;
+    const int nearlyRightBefore = CurrentDlg->NearlyRight;
+    Buffer = TextBytes();
+    Matched = CurrentDlg->LenientLookup(Buffer);
+    if (Matched > 0 && !nearlyRightBefore) {
+        setFocus();
+        lineEdit()->selectAll();
+    }
+}
+
+void TVerbiloComboBox::ShowAnswer()
+{
+    if (!Active || Done) return;
+    hidePopup();
+    ShowTranslation(BoldFont());
+    ++CurrentDlg->Total;
+}
+
+void TVerbiloComboBox::Reset()
+{
+    const std::vector<std::string>& translations = CurrentDlg->Database->Translations;
+    const auto k = static_cast<unsigned>(Index);
+    Active = k < translations.size() && !translations[k].empty() ? 1 : 0;
+    setVisible(Active);
+    if (k < CurrentDlg->RowButtons.size()) CurrentDlg->RowButtons[k]->setVisible(Active);
+    if (Active) {
+        hidePopup();
+        clear();
+        clearEditText();
+        setFont(NormalFont());
+        lineEdit()->setFont(NormalFont());
+        Done = 0;
+        ListFilled = 0;
+    } else if (parentWidget()) {
+        parentWidget()->update(EditRect);
+    }
+}
+
+void TVerbiloComboBox::Reveal()
+{
+    if (!Active || Done) return;
+    ++CurrentDlg->Total;
+    hidePopup();
+    clear();
+    const auto k = static_cast<unsigned>(Index);
+    if (k < CurrentDlg->TranslationTaken.size() && CurrentDlg->TranslationTaken[k]) {
+        ShowTranslation(NormalFont());
+        ++CurrentDlg->Right;
+    } else {
+        ShowTranslation(BoldFont());
+        CurrentDlg->AnswerRight = 0;
+        CurrentDlg->OrderKept = 0;
+    }
+}

@@ -1,0 +1,378 @@
+// Opening the word table: the open loop, the structure checks with their
+// messages, and the scan that counts due records and collects the answers.
+
+#include <filesystem>
+
+#include "tests/database/dbtest.h"
+
+using testsupport::TRow;
+
+namespace {
+
+constexpr const char* CannotOpen = "Cannot open database file.\r\nPlease specify the correct path.";
+constexpr const char* NoRecords =
+    "There are no records in the database.\r\nPlease add some records and try again.";
+constexpr const char* LengthsDiffer =
+    "Incorrect database file structure.\r\nTranslation fields' lengths are not the same.\r\n"
+    "Please rebuild the database.";
+constexpr const char* NoLastChange =
+    "Incorrect database file structure.\r\nLASTCHANGE field not found.\r\nPlease rebuild the database.";
+constexpr const char* NoCount =
+    "Incorrect database file structure.\r\nCOUNT field not found.\r\nPlease rebuild the database.";
+constexpr const char* BadSize = "Database size or header is incorrect.\r\nPlease rebuild the database.";
+constexpr const char* TooFewFields =
+    "Incorrect database file structure.\r\nThe word, LASTCHANGE and COUNT fields are required.\r\n"
+    "Please rebuild the database.";
+constexpr const char* BadLastChangeWidth =
+    "Incorrect database file structure.\r\nLASTCHANGE field must be 8 characters wide.\r\n"
+    "Please rebuild the database.";
+constexpr const char* BadCountWidth =
+    "Incorrect database file structure.\r\nCOUNT field must be 2 characters wide.\r\n"
+    "Please rebuild the database.";
+constexpr const char* BadRecordLength =
+    "Incorrect database file structure.\r\nRecord length does not match the fields.\r\n"
+    "Please rebuild the database.";
+
+std::string Word16(unsigned value)
+{
+    return {char(value & 0xff), char(value >> 8)};
+}
+
+}  // namespace
+
+class OpenTest : public TDbTest {};
+
+TEST_F(OpenTest, SoundTableOpensAndScans)
+{
+    MakeTable(PlainFields, {{{"house", "Haus", "maison"}}, {{"cat", "Katze", ""}}});
+    auto db = OpenTable();
+    ASSERT_TRUE(db->IsOpen());
+    EXPECT_TRUE(Host.Problems.empty());
+    EXPECT_EQ(Host.Calls, (std::vector<std::string>{"Shift", "BeginWait", "EndWait"}));
+    EXPECT_EQ(db->RecordCount, 2u);
+    EXPECT_EQ(db->TranslationCount, 2u);
+    EXPECT_EQ(db->TranslationLength, 10u);
+    EXPECT_EQ(db->WordLength, 12u);
+    EXPECT_EQ(db->HeaderLength, 32u + 5 * 32 + 1);
+    EXPECT_EQ(db->RecordLength, 1u + 12 + 10 + 10 + 8 + 2);
+    EXPECT_EQ(AnswerTextSize, 11u);
+    EXPECT_EQ(db->QuestionSize, 12u + 19);
+    EXPECT_EQ(db->DueCount, 2u);
+    EXPECT_EQ(db->AnswerList, (std::vector<std::string>{"Haus", "maison", "Katze"}));
+    EXPECT_EQ(db->WidestTranslation, 6u * 7);
+    EXPECT_EQ(db->Current, UINT32_MAX);
+    EXPECT_EQ(db->DedupPosition, 0u);
+    EXPECT_EQ(db->LanguageDriver, 0xC9);  // code page 1251
+    EXPECT_EQ(db->Options->PartOfSpeech, 0);
+    EXPECT_EQ(db->Options->Transcription, 0);
+    EXPECT_EQ(db->Options->ThirdLanguage, 0);
+}
+
+TEST_F(OpenTest, LanguageDriverFollowsTheCodePage)
+{
+    MakeTable(PlainFields, {{{"house", "Haus"}}}, "cp1252");
+    auto db = OpenTable();
+    ASSERT_TRUE(db->IsOpen());
+    EXPECT_EQ(db->LanguageDriver, 0x03);
+}
+
+TEST_F(OpenTest, OptionalFieldsAreRecognisedInTheirPlaceOnly)
+{
+    struct Case {
+        const char* name;
+        const char* fields;
+        std::vector<std::string> row;
+        int part, transcription, third;
+        unsigned translations;
+        unsigned questionSize;
+        std::vector<std::string> answers;
+    };
+    const Case cases[] = {
+        {"none", "WORD C(10); T1 C(8); LASTCHANGE D; COUNT N(2,0)", {"run", "laufen"},
+         0, 0, 0, 1, 10 + 19, {"laufen"}},
+        {"part", "WORD C(10); PART C(6); T1 C(8); T2 C(8); LASTCHANGE D; COUNT N(2,0)",
+         {"run", "verb", "laufen", "rennen"}, 1, 0, 0, 2, 10 + 19 + 6, {"laufen", "rennen"}},
+        {"transcript", "WORD C(10); TRANSCRIPT C(7); T1 C(8); LASTCHANGE D; COUNT N(2,0)",
+         {"run", "rAn", "laufen"}, 0, 1, 0, 1, 10 + 19 + 7, {"laufen"}},
+        {"thirdlang", "WORD C(10); THIRDLANG C(9); T1 C(8); LASTCHANGE D; COUNT N(2,0)",
+         {"run", "courir", "laufen"}, 0, 0, 1, 1, 10 + 19 + 9, {"laufen"}},
+        {"all three",
+         "WORD C(10); PART C(6); TRANSCRIPT C(7); THIRDLANG C(9); T1 C(8); T2 C(8); T3 C(8); "
+         "LASTCHANGE D; COUNT N(2,0)",
+         {"run", "verb", "rAn", "courir", "laufen", "rennen", "eilen"}, 1, 1, 1, 3,
+         10 + 19 + 6 + 7 + 9, {"laufen", "rennen", "eilen"}},
+        // PART is looked for only before TRANSCRIPT; after it, it is a
+        // translation field like any other.
+        {"transcript before part",
+         "WORD C(10); TRANSCRIPT C(7); PART C(8); T1 C(8); LASTCHANGE D; COUNT N(2,0)",
+         {"run", "rAn", "verb", "laufen"}, 0, 1, 0, 2, 10 + 19 + 7, {"verb", "laufen"}},
+        // A name is compared over ten bytes: PARTS is not PART.
+        {"parts is no part", "WORD C(10); PARTS C(8); T1 C(8); LASTCHANGE D; COUNT N(2,0)",
+         {"run", "verb", "laufen"}, 0, 0, 0, 2, 10 + 19, {"verb", "laufen"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeTable(c.fields, {{c.row}});
+        Options->PartOfSpeech = Options->Transcription = Options->ThirdLanguage = 7;
+        auto db = OpenTable();
+        ASSERT_TRUE(db->IsOpen());
+        EXPECT_EQ(Options->PartOfSpeech, c.part);
+        EXPECT_EQ(Options->Transcription, c.transcription);
+        EXPECT_EQ(Options->ThirdLanguage, c.third);
+        EXPECT_EQ(db->TranslationCount, c.translations);
+        EXPECT_EQ(db->QuestionSize, c.questionSize);
+        EXPECT_EQ(db->AnswerList, c.answers);
+
+        db->NextEntry();
+        EXPECT_EQ(db->Current, 0u);
+        EXPECT_EQ(db->Word, "run");
+        EXPECT_EQ(db->Part, c.part ? "verb" : "");
+        EXPECT_EQ(db->Transcript, c.transcription ? "rAn" : "");
+        EXPECT_EQ(db->ThirdWord, c.third ? "courir" : "");
+        EXPECT_EQ(db->Translations, c.answers);
+    }
+}
+
+TEST_F(OpenTest, ScanCountsDueRecordsAndCollectsTheirTranslations)
+{
+    Options->MaximumCount = 5;
+    MakeTable(PlainFields, {
+                               {{"drilled", "eins", "zwei", "20240101", "2"}},
+                               {{"never", "neu", "", "", ""}},
+                               {{"deleted", "weg", "fort"}, true},
+                               {{"empty", "", ""}},
+                               {{"learned", "fertig", "", "20240101", "5"}},
+                               {{"widest", "breiteste", "x", "20240101", "4"}},
+                           });
+    auto db = OpenTable();
+    ASSERT_TRUE(db->IsOpen());
+    // The empty record is due though it adds no answer; the deleted and the
+    // learned ones are not due.
+    EXPECT_EQ(db->DueCount, 4u);
+    EXPECT_EQ(db->AnswerList,
+              (std::vector<std::string>{"eins", "zwei", "neu", "breiteste", "x"}));
+    EXPECT_EQ(db->WidestTranslation, 9u * 7);
+}
+
+TEST_F(OpenTest, ATableOfMoreThan65535RecordsIsReadWhole)
+{
+    MakeTable(PlainFields, {{{"learned", "alt", "", "20240101", "10"}}, {{"due", "neu"}}});
+    testsupport::ExpandTable(TablePath, 70000);
+    // Every record but the first is due.
+    auto db = OpenTable();
+    ASSERT_TRUE(db->IsOpen());
+    EXPECT_EQ(db->RecordCount, 70000u);
+    EXPECT_EQ(db->DueCount, 69999u);
+    EXPECT_EQ(db->AnswerList.size(), 69999u);
+}
+
+TEST_F(OpenTest, EachProblemHasItsMessageAndLeavesTheTableClosed)
+{
+    struct Case {
+        const char* name;
+        const char* fields;
+        std::vector<TRow> rows;
+        std::function<void(const std::string&)> edit;
+        const char* message;
+    };
+    const std::vector<TRow> oneRow{{{"w", "a", "b"}}};
+    const auto noEdit = [](const std::string&) {};
+    const std::vector<Case> cases = {
+        {"missing file", PlainFields, oneRow,
+         [](const std::string& path) { std::filesystem::remove(path); }, CannotOpen},
+        {"no records", PlainFields, {}, noEdit, NoRecords},
+        {"lengths differ", "WORD C(12); T1 C(10); T2 C(11); LASTCHANGE D; COUNT N(2,0)", oneRow,
+         noEdit, LengthsDiffer},
+        {"misnamed lastchange", "WORD C(12); T1 C(10); T2 C(10); LASTCHANGX D; COUNT N(2,0)",
+         oneRow, noEdit, NoLastChange},
+        {"only word and bookkeeping", "WORD C(12); LASTCHANGE D; COUNT N(2,0)", {{{"w"}}}, noEdit,
+         NoLastChange},
+        {"misnamed count", "WORD C(12); T1 C(10); T2 C(10); LASTCHANGE D; NUMBER N(2,0)", oneRow,
+         noEdit, NoCount},
+        {"misplaced part ends in the lengths",
+         "WORD C(12); TRANSCRIPT C(7); PART C(6); T1 C(10); LASTCHANGE D; COUNT N(2,0)",
+         {{{"w", "t", "p", "a"}}}, noEdit, LengthsDiffer},
+        {"records cut short", PlainFields, oneRow,
+         [](const std::string& path) {
+             auto bytes = testsupport::ReadBytes(path);
+             bytes.resize(bytes.size() - 2);  // the end mark and the last byte of COUNT
+             testsupport::WriteBytes(path, bytes);
+         },
+         BadSize},
+        {"file ends inside the descriptors", PlainFields, oneRow,
+         [](const std::string& path) {
+             auto bytes = testsupport::ReadBytes(path);
+             bytes.resize(100);
+             testsupport::WriteBytes(path, bytes);
+         },
+         BadSize},
+        {"file shorter than a header", PlainFields, oneRow,
+         [](const std::string& path) {
+             auto bytes = testsupport::ReadBytes(path);
+             bytes.resize(20);
+             testsupport::WriteBytes(path, bytes);
+         },
+         BadSize},
+        {"two fields", "WORD C(12); COUNT N(2,0)", {{{"w"}}}, noEdit, TooFewFields},
+        {"part and two fields", "WORD C(12); PART C(6); COUNT N(2,0)", {{{"w"}}}, noEdit,
+         TooFewFields},
+        {"header length of one field", PlainFields, oneRow,
+         [](const std::string& path) { testsupport::PatchBytes(path, 8, Word16(32 + 32 + 1)); },
+         TooFewFields},
+        {"header length below a block", PlainFields, oneRow,
+         [](const std::string& path) { testsupport::PatchBytes(path, 8, Word16(10)); },
+         TooFewFields},
+        {"lastchange of ten characters", "WORD C(12); T1 C(10); LASTCHANGE C(10); COUNT N(2,0)",
+         oneRow, noEdit, BadLastChangeWidth},
+        {"count of three characters", "WORD C(12); T1 C(10); LASTCHANGE D; COUNT N(3,0)", {{{"w", "a"}}},
+         noEdit, BadCountWidth},
+        {"record length one too long", PlainFields, oneRow,
+         [](const std::string& path) {
+             testsupport::PatchBytes(path, 10, Word16(testsupport::ReadLayout(path).RecordLength + 1));
+         },
+         BadRecordLength},
+        {"record length one too short", PlainFields, oneRow,
+         [](const std::string& path) {
+             testsupport::PatchBytes(path, 10, Word16(testsupport::ReadLayout(path).RecordLength - 1));
+         },
+         BadRecordLength},
+        // A record count larger than the records in the file.
+        {"record count too large", PlainFields, oneRow,
+         [](const std::string& path) { testsupport::PatchBytes(path, 4, std::string("\x02\x00\x00\x00", 4)); },
+         BadSize},
+        {"record count in the high half too large", PlainFields, oneRow,
+         [](const std::string& path) { testsupport::PatchBytes(path, 4, std::string("\x01\x00\x01\x00", 4)); },
+         BadSize},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeTable(c.fields, c.rows);
+        c.edit(TablePath);
+        Host = TFakeHost{};
+        auto db = OpenTable();
+        EXPECT_FALSE(db->IsOpen());
+        EXPECT_EQ(db->File, -1);
+        EXPECT_EQ(Host.Problems, std::vector<std::string>{c.message});
+        // The open loop offers the Options dialog after the message.
+        EXPECT_EQ(Host.Calls, (std::vector<std::string>{"Shift", "Problem", "Dialog"}));
+        EXPECT_TRUE(db->AnswerList.empty());
+        EXPECT_EQ(db->DueCount, 0u);
+    }
+}
+
+TEST_F(OpenTest, OptionalFieldFlagsStayAsSetWhenALaterCheckFails)
+{
+    MakeTable("WORD C(12); PART C(6); T1 C(10); T2 C(11); LASTCHANGE D; COUNT N(2,0)",
+              {{{"w", "p", "a", "b"}}});
+    Options->PartOfSpeech = 0;
+    auto db = OpenTable();
+    EXPECT_FALSE(db->IsOpen());
+    EXPECT_EQ(Host.Problems, std::vector<std::string>{LengthsDiffer});
+    EXPECT_EQ(Options->PartOfSpeech, 1);
+}
+
+TEST_F(OpenTest, FirstStartWithoutSettingsFileIsSilent)
+{
+    std::filesystem::remove(IniPath);
+    Options->DatabaseFile.Text = "";
+    auto db = OpenTable();
+    EXPECT_FALSE(db->IsOpen());
+    EXPECT_TRUE(Host.Problems.empty());
+    EXPECT_EQ(Host.Calls, (std::vector<std::string>{"Shift", "Dialog"}));
+}
+
+TEST_F(OpenTest, AnUnopenableTableWithSettingsFileIsReported)
+{
+    Options->DatabaseFile.Text = "";
+    auto db = OpenTable();
+    EXPECT_FALSE(db->IsOpen());
+    EXPECT_EQ(Host.Problems, std::vector<std::string>{CannotOpen});
+}
+
+TEST_F(OpenTest, ShiftBringsTheDialogBeforeTheTableIsTouchedAndOkOpens)
+{
+    MakeTable(PlainFields, {{{"house", "Haus"}}});
+    Host.Shift = {true, false};
+    Host.DialogResults = {1};
+    auto db = OpenTable();
+    EXPECT_TRUE(db->IsOpen());
+    EXPECT_EQ(Host.Calls,
+              (std::vector<std::string>{"Shift", "Dialog", "Shift", "BeginWait", "EndWait"}));
+}
+
+TEST_F(OpenTest, ShiftStillHeldAfterOkBringsTheDialogAgain)
+{
+    MakeTable(PlainFields, {{{"house", "Haus"}}});
+    Host.Shift = {true, true, false};
+    Host.DialogResults = {1, 1};
+    auto db = OpenTable();
+    EXPECT_TRUE(db->IsOpen());
+    EXPECT_EQ(Host.Calls, (std::vector<std::string>{"Shift", "Dialog", "Shift", "Dialog", "Shift",
+                                                    "BeginWait", "EndWait"}));
+}
+
+TEST_F(OpenTest, ShiftThenCancelLeavesASoundTableUnopened)
+{
+    MakeTable(PlainFields, {{{"house", "Haus"}}});
+    Host.Shift = {true};
+    Host.DialogResults = {2};
+    auto db = OpenTable();
+    EXPECT_FALSE(db->IsOpen());
+    EXPECT_TRUE(Host.Problems.empty());
+    EXPECT_EQ(Host.Calls, (std::vector<std::string>{"Shift", "Dialog"}));
+}
+
+TEST_F(OpenTest, ShiftThenOkThenCancelEndsAfterTheFailedOpen)
+{
+    Options->DatabaseFile.Text = Dir.File("missing.dbf");
+    Host.Shift = {true};
+    Host.DialogResults = {1, 2};
+    auto db = OpenTable();
+    EXPECT_FALSE(db->IsOpen());
+    EXPECT_EQ(Host.Calls,
+              (std::vector<std::string>{"Shift", "Dialog", "Shift", "Problem", "Dialog"}));
+    EXPECT_EQ(Host.Problems, std::vector<std::string>{CannotOpen});
+}
+
+TEST_F(OpenTest, AnswerTextSizeIsPublishedOnceTheTranslationsHavePassed)
+{
+    MakeTable("WORD C(12); T1 C(17); T2 C(17); LASTCHANGX D; COUNT N(2,0)", {{{"w", "a"}}});
+    AnswerTextSize = 1;
+    auto db = OpenTable();
+    EXPECT_FALSE(db->IsOpen());
+    EXPECT_EQ(Host.Problems, std::vector<std::string>{NoLastChange});
+    EXPECT_EQ(AnswerTextSize, 18u);
+
+    MakeTable("WORD C(12); T1 C(17); T2 C(16); LASTCHANGE D; COUNT N(2,0)", {{{"w", "a"}}});
+    AnswerTextSize = 1;
+    Host = TFakeHost{};
+    db = OpenTable();
+    EXPECT_EQ(Host.Problems, std::vector<std::string>{LengthsDiffer});
+    EXPECT_EQ(AnswerTextSize, 1u);
+}
+
+TEST_F(OpenTest, OkAfterAFailureTriesTheFileTheDialogChose)
+{
+    MakeTable(PlainFields, {{{"house", "Haus"}}});
+    Options->DatabaseFile.Text = Dir.File("missing.dbf");
+    Host.DialogResults = {1};
+    Host.OnDialog = [this](TOptions& options) { options.DatabaseFile.Text = TablePath; };
+    auto db = OpenTable();
+    EXPECT_TRUE(db->IsOpen());
+    EXPECT_EQ(Host.Problems, std::vector<std::string>{CannotOpen});
+    EXPECT_EQ(Host.Calls, (std::vector<std::string>{"Shift", "Problem", "Dialog", "Shift",
+                                                    "BeginWait", "EndWait"}));
+    EXPECT_EQ(db->AnswerList, std::vector<std::string>{"Haus"});
+}
+
+TEST_F(OpenTest, CloseFreesTheBuffersAndTheFile)
+{
+    MakeTable(PlainFields, {{{"house", "Haus", "maison"}}});
+    auto db = OpenTable();
+    db->NextEntry();
+    ASSERT_EQ(db->Word, "house");
+    db->Close();
+    EXPECT_FALSE(db->IsOpen());
+    EXPECT_TRUE(db->Translations.empty());
+    EXPECT_TRUE(db->Word.empty());
+}

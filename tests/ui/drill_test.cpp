@@ -1,0 +1,514 @@
+// The drill window driven with keys and clicks over python3-dbf tables:
+// judging, the write-back, the status bar, lock, and the end of the game.
+
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <filesystem>
+
+#include "app/fonts.h"
+#include "app/verbilostatic.h"
+#include "options/options.h"
+#include "tests/ui/uitest.h"
+
+using testsupport::ReadTable;
+using testsupport::TRow;
+
+namespace {
+
+const QString Judged = QString(QChar(0x2714));
+const QString SoFar = QString(QChar(0x2713));
+const QString Wrong = QString(QChar(0x2718));
+
+class Drill : public TDrillTest {
+protected:
+    // The one entry «Hund»: «dog» and «hound», COUNT as given.
+    void MakeDog(const std::string& count, const std::string& keys = "")
+    {
+        MakeFiles(TwoFields, {{{"Hund", "dog", "hound", "", count}}}, "", keys);
+    }
+    std::string StoredCount() { return ReadTable(Table).at(0).Values.back(); }
+    std::string StoredDate()
+    {
+        const auto values = ReadTable(Table).at(0).Values;
+        return values.at(values.size() - 2);
+    }
+    QString Status(const char* name)
+    {
+        const std::map<std::string, QLabel*> fields{
+            {"right", Window->RightField}, {"total", Window->TotalField}, {"rate", Window->RateField},
+            {"count", Window->CountField}, {"answer", Window->AnswerField}, {"order", Window->OrderField}};
+        return fields.at(name)->text();
+    }
+    bool Bold(unsigned k) { return Box(k).font().bold(); }
+    void Ready(unsigned focusBox = 0) { Key(focusBox, Qt::Key_Return, Qt::ControlModifier); }
+};
+
+TEST_F(Drill, AllRightWithCtrlEnter)
+{
+    MakeDog("2");
+    Open();
+    EXPECT_EQ(Status("count"), "Count:2");
+    Type(0, "dog");
+    Type(1, "hound");
+    Ready(1);
+    EXPECT_EQ(Window->Answering, 0);
+    EXPECT_EQ(Shown(0), "dog");
+    EXPECT_EQ(Shown(1), "hound");
+    EXPECT_FALSE(Bold(0));
+    EXPECT_FALSE(Bold(1));
+    EXPECT_EQ(Window->Right, 2u);
+    EXPECT_EQ(Window->Total, 2u);
+    EXPECT_EQ(StoredCount(), "3");
+    EXPECT_FALSE(StoredDate().empty());
+    EXPECT_EQ(Status("right"), "Right:2");
+    EXPECT_EQ(Status("total"), "Total:2");
+    EXPECT_EQ(Status("rate"), "Rate:100%");
+    EXPECT_EQ(Status("count"), "Count:3");
+    EXPECT_EQ(Status("answer"), "Answer:" + Judged);
+    EXPECT_EQ(Status("order"), "Order:" + Judged);
+    EXPECT_FALSE(Window->ReadyButton->isEnabled());
+    EXPECT_FALSE(Window->RefuseButton->isEnabled());
+    EXPECT_TRUE(Window->ContinueButton->isEnabled());
+    EXPECT_FALSE(Window->RowButtons[0]->isEnabled());
+    // Enter asks the next question.
+    Key(0, Qt::Key_Return);
+    EXPECT_EQ(Window->Answering, 1);
+    EXPECT_EQ(Shown(0), "");
+    EXPECT_TRUE(Window->ReadyButton->isEnabled());
+}
+
+TEST_F(Drill, SwappedAnswersBreakTheOrderAndCountOnlyWhenOrderIsTested)
+{
+    const struct {
+        const char* name;
+        const char* keys;
+        const char* storedCount;
+        QString answer;
+    } cases[] = {
+        {"order tested", "[Keys]\nKeys=4\nKey3=1,1,1,1,1,1,1,1,1\n", "0", Wrong},
+        {"order not tested", "[Keys]\nKeys=4\nKey3=1,0,1,1,1,1,1,1,1\n", "4", Judged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window.reset();
+        MakeDog("3", c.keys);
+        Open();
+        Type(0, "hound");
+        Type(1, "dog");
+        Ready();
+        EXPECT_EQ(Window->Answering, 0);
+        EXPECT_EQ(Window->OrderKept, 0);
+        EXPECT_EQ(Window->Right, 2u);
+        EXPECT_FALSE(Bold(0));
+        EXPECT_FALSE(Bold(1));
+        EXPECT_EQ(Shown(0), "dog");
+        EXPECT_EQ(Shown(1), "hound");
+        EXPECT_EQ(StoredCount(), c.storedCount);
+        EXPECT_EQ(Status("order"), "Order:" + Wrong);
+        EXPECT_EQ(Status("answer"), "Answer:" + c.answer);
+    }
+}
+
+TEST_F(Drill, AMisspeltAnswerKeepsTheQuestionOpenUntilItIsExact)
+{
+    MakeDog("1");
+    Open();
+    Type(0, "dog");
+    Type(1, "hounds");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        Ready(0);
+        EXPECT_EQ(Window->Answering, 1);
+        EXPECT_TRUE(Focused(1));
+        EXPECT_EQ(Edit(1).selectedText().toStdString(), "hounds");
+        EXPECT_EQ(Window->Total, 0u);
+        EXPECT_EQ(StoredCount(), "1");
+        EXPECT_TRUE(Window->ReadyButton->isEnabled());
+    }
+    Type(1, "hound");
+    Ready(1);
+    EXPECT_EQ(Window->Answering, 0);
+    EXPECT_EQ(Window->Right, 2u);
+    EXPECT_EQ(StoredCount(), "2");
+}
+
+TEST_F(Drill, RefuseShowsEveryAnswerInBoldAndCountsTheEntryWrong)
+{
+    MakeDog("5");
+    Open();
+    Type(0, "dog");
+    Key(0, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(Window->Answering, 0);
+    EXPECT_TRUE(Bold(0));
+    EXPECT_TRUE(Bold(1));
+    EXPECT_EQ(Shown(0), "dog");
+    EXPECT_EQ(Shown(1), "hound");
+    EXPECT_EQ(Window->Total, 2u);
+    EXPECT_EQ(Window->Right, 0u);
+    EXPECT_EQ(StoredCount(), "0");
+    EXPECT_EQ(Status("order"), "Order:" + Wrong);
+    EXPECT_EQ(Status("answer"), "Answer:" + Wrong);
+    EXPECT_EQ(Status("rate"), "Rate:0%");
+}
+
+TEST_F(Drill, RefuseOfANeverAnsweredEntryLeavesItsCountBlank)
+{
+    MakeDog("");
+    Open();
+    Click(Window->RefuseButton);
+    EXPECT_EQ(Window->Answering, 0);
+    EXPECT_EQ(StoredCount(), "");
+    EXPECT_FALSE(StoredDate().empty());
+}
+
+TEST_F(Drill, RowButtonJudgesTheRowTheAnswerBelongsTo)
+{
+    MakeDog("2");
+    Open();
+    Type(1, "dog");
+    Key(1, Qt::Key_F5);
+    ASSERT_EQ(Box(1).count(), 1);
+    Click(Window->RowButtons[1]);
+    // Box 0 holds its translation, judged right; box 1 keeps its text.
+    EXPECT_EQ(Box(0).Done, 1);
+    EXPECT_EQ(Shown(0), "dog");
+    EXPECT_FALSE(Bold(0));
+    EXPECT_FALSE(Window->RowButtons[0]->isEnabled());
+    EXPECT_EQ(Box(1).Done, 0);
+    EXPECT_EQ(Shown(1), "dog");
+    EXPECT_EQ(Box(1).count(), 0);
+    EXPECT_TRUE(Window->RowButtons[1]->isEnabled());
+    EXPECT_EQ(Window->Answering, 1);
+    EXPECT_EQ(Window->Right, 1u);
+    EXPECT_EQ(Window->Total, 1u);
+    EXPECT_EQ(Status("order"), "Order:" + Wrong);
+    EXPECT_EQ(Status("answer"), "Answer:" + SoFar);
+    EXPECT_TRUE(Focused(1));
+    EXPECT_EQ(StoredCount(), "2");
+}
+
+TEST_F(Drill, TheLastRowButtonWritesTheEntryBackOnce)
+{
+    MakeDog("2");
+    Open();
+    Type(0, "dog");
+    Click(Window->RowButtons[0]);
+    EXPECT_EQ(Window->Answering, 1);
+    EXPECT_EQ(StoredCount(), "2");
+    EXPECT_TRUE(Focused(1));
+    Type(1, "hound");
+    // Alt+/ judges the box with the focus.
+    Key(1, Qt::Key_Slash, Qt::AltModifier);
+    EXPECT_EQ(Window->Answering, 0);
+    EXPECT_EQ(StoredCount(), "3");
+    EXPECT_TRUE(Window->ContinueButton->isEnabled());
+    EXPECT_EQ(Status("answer"), "Answer:" + Judged);
+    // Nothing more is written by further presses.
+    Click(Window->ReadyButton);
+    Click(Window->RowButtons[1]);
+    EXPECT_EQ(StoredCount(), "3");
+}
+
+TEST_F(Drill, AltSlashOnAButtonJudgesNothing)
+{
+    MakeDog("2");
+    Open();
+    Type(0, "dog");
+    Window->ReadyButton->setFocus();
+    QTest::keyClick(Window->ReadyButton, Qt::Key_Slash, Qt::AltModifier);
+    EXPECT_EQ(Box(0).Done, 0);
+    EXPECT_EQ(Window->Total, 0u);
+    EXPECT_EQ(Window->Answering, 1);
+}
+
+TEST_F(Drill, LockIgnoresTheDrillCommandsUntilUnlockedFromTheMenu)
+{
+    MakeDog("2");
+    Open();
+    Type(0, "dog");
+    Key(0, Qt::Key_L, Qt::ControlModifier);
+    ASSERT_EQ(Window->Locked, 1);
+    EXPECT_EQ(Window->LockAction()->text(), "Un&lock");
+    EXPECT_TRUE(Window->SystemMenu()->isEnabled());
+    Click(Window->ReadyButton);
+    Ready();
+    Click(Window->RefuseButton);
+    Key(0, Qt::Key_E, Qt::ControlModifier);
+    Click(Window->RowButtons[0]);
+    Key(0, Qt::Key_Slash, Qt::AltModifier);
+    EXPECT_EQ(Window->Answering, 1);
+    EXPECT_EQ(Box(0).Done, 0);
+    // The search keys are drill commands too.
+    Key(0, Qt::Key_F5);
+    EXPECT_EQ(Box(0).count(), 0);
+    EXPECT_EQ(StoredCount(), "2");
+
+    Window->LockAction()->trigger();
+    EXPECT_EQ(Window->Locked, 0);
+    EXPECT_EQ(Window->LockAction()->text(), "&Lock");
+    Key(0, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(Window->Answering, 0);
+
+    // Locked in the judged state, Continue and Enter do nothing.
+    Window->LockAction()->trigger();
+    Click(Window->ContinueButton);
+    Key(0, Qt::Key_Return);
+    EXPECT_EQ(Window->Answering, 0);
+    Key(0, Qt::Key_L, Qt::ControlModifier);
+    Key(0, Qt::Key_Return);
+    EXPECT_EQ(Window->Answering, 1);
+}
+
+TEST_F(Drill, RussianLayoutKeysWorkLikeTheirLatinOnes)
+{
+    MakeDog("2");
+    Open();
+    Type(0, "dog");
+    Type(1, "hound");
+    Letter(1, QChar(0x043A), Qt::AltModifier); // Alt+к
+    EXPECT_EQ(Window->Answering, 0);
+    EXPECT_EQ(StoredCount(), "3");
+    Letter(0, QChar(0x0441), Qt::AltModifier); // Alt+с
+    EXPECT_EQ(Window->Answering, 1);
+    Letter(0, QChar(0x0443), Qt::AltModifier); // Alt+у
+    EXPECT_EQ(Window->Answering, 0);
+    EXPECT_EQ(StoredCount(), "0");
+}
+
+TEST_F(Drill, YouWonAtStartWhenNothingIsDue)
+{
+    MakeFiles(OneField, {{{"Hund", "dog", "", "10"}}}, "Maximum Count=10\n");
+    TMessageWatcher watcher;
+    Open();
+    ASSERT_EQ(watcher.Seen.size(), 1u);
+    EXPECT_EQ(watcher.Seen[0].Caption, "Finish");
+    EXPECT_EQ(watcher.Seen[0].Text, "You won!\nCongratulations!");
+    EXPECT_EQ(watcher.Seen[0].Icon, QMessageBox::Warning);
+    EXPECT_FALSE(Window->isVisible());
+}
+
+TEST_F(Drill, YouWonAfterTheLastEntryIsLearned)
+{
+    MakeFiles(OneField, {{{"Hund", "dog", "", "9"}}}, "Maximum Count=10\n");
+    TMessageWatcher watcher;
+    Open();
+    Type(0, "dog");
+    Ready();
+    EXPECT_EQ(Window->Database->DueCount, 0u);
+    EXPECT_TRUE(watcher.Seen.empty());
+    EXPECT_TRUE(Window->isVisible());
+    Key(0, Qt::Key_Return);
+    ASSERT_EQ(watcher.Seen.size(), 1u);
+    EXPECT_EQ(watcher.Seen[0].Text, "You won!\nCongratulations!");
+    EXPECT_FALSE(Window->isVisible());
+    EXPECT_EQ(StoredCount(), "10");
+}
+
+TEST_F(Drill, AnEmptyFirstTranslationHidesItsRowAndTheNextBoxTakesTheFocus)
+{
+    MakeFiles(TwoFields, {{{"Hund", "", "hound"}}});
+    Open();
+    EXPECT_FALSE(Box(0).isVisible());
+    EXPECT_FALSE(Window->RowButtons[0]->isVisible());
+    EXPECT_TRUE(Box(1).isVisible());
+    EXPECT_TRUE(Focused(1));
+    Type(1, "hound");
+    Ready(1);
+    EXPECT_EQ(Window->Right, 1u);
+    EXPECT_EQ(Window->Total, 1u);
+    EXPECT_EQ(StoredCount(), "1");
+}
+
+TEST_F(Drill, AboutBoxHasNoIcon)
+{
+    MakeDog("2");
+    Open();
+    TMessageWatcher watcher;
+    Key(0, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(watcher.Seen.size(), 1u);
+    EXPECT_EQ(watcher.Seen[0].Caption, "About Verbilo");
+    EXPECT_EQ(watcher.Seen[0].Icon, QMessageBox::NoIcon);
+    EXPECT_TRUE(watcher.Seen[0].Text.startsWith("Verbilo\n"));
+    EXPECT_TRUE(watcher.Seen[0].Text.contains("Version 1.0"));
+}
+
+TEST_F(Drill, TheMenuHoldsTheWindowCommands)
+{
+    MakeDog("2");
+    Open();
+    QStringList texts;
+    for (QAction* action : Window->SystemMenu()->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(texts, (QStringList{"&About...", "&Options...", "&Lock", "&Help", "-", "&Close"}));
+    EXPECT_EQ(Window->SystemMenu()->title(), "&Verbilo");
+    // Options (still without its dialog) answers Cancel: nothing changes.
+    Type(0, "do");
+    Key(0, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(Shown(0), "do");
+    EXPECT_EQ(Window->Answering, 1);
+}
+
+TEST_F(Drill, ARightClickOnTheBackgroundShowsTheWindowMenu)
+{
+    MakeDog("2");
+    Open();
+    QMenu* shown = nullptr;
+    QTimer::singleShot(50, [&] {
+        shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (shown) shown->close();
+    });
+    QWidget* client = Window->centralWidget();
+    const QPoint spot(5, client->height() - 5);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, spot, client->mapToGlobal(spot));
+    QApplication::sendEvent(client, &event);
+    EXPECT_EQ(shown, Window->SystemMenu());
+    // Locked, the menu still works.
+    Window->LockAction()->trigger();
+    shown = nullptr;
+    QTimer::singleShot(50, [&] {
+        shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (shown) shown->close();
+    });
+    QApplication::sendEvent(client, &event);
+    EXPECT_EQ(shown, Window->SystemMenu());
+    EXPECT_TRUE(Window->LockAction()->isEnabled());
+}
+
+TEST_F(Drill, IdleTimeRemovesTheDuplicateAnswers)
+{
+    MakeFiles(OneField, {{{"a", "dog"}}, {{"b", "dog"}}, {{"c", "cat"}}, {{"d", "dog"}}});
+    Open();
+    EXPECT_EQ(Window->Database->AnswerList.size(), 4u);
+    // Each pass of the event loop with nothing to do is one idle call.
+    for (int pass = 0; pass < 20000 && !Window->DedupDone; ++pass) QCoreApplication::processEvents();
+    EXPECT_EQ(Window->DedupDone, 1);
+    EXPECT_EQ(Window->Database->AnswerList, (std::vector<std::string>{"dog", "cat"}));
+}
+
+class WindowSize : public TDrillTest {};
+
+TEST_F(WindowSize, FollowsTheWidestTranslationAndTheRowCount)
+{
+    const struct {
+        const char* name;
+        const char* fields;
+        std::vector<std::string> values;
+        int rows;
+    } cases[] = {
+        {"one field has room for three rows", "WORD C(20); T1 C(30); LASTCHANGE D; COUNT N(2,0)",
+         {"Hund", "a rather long dog"}, 3},
+        {"six fields", "WORD C(20); T1 C(9); T2 C(9); T3 C(9); T4 C(9); T5 C(9); T6 C(9); LASTCHANGE D; COUNT N(2,0)",
+         {"Hund", "dog", "hound", "cur", "mutt", "pooch", "doggy"}, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window.reset();
+        MakeFiles(c.fields, {{c.values}});
+        Open();
+        ASSERT_EQ(Window->RowCount, c.values.size() - 1);
+        const int widest = static_cast<int>(Window->Database->WidestTranslation);
+        // The widest translation measured in the bold program font.
+        int measured = 0;
+        for (std::size_t i = 1; i < c.values.size(); ++i)
+            measured = std::max(measured, QFontMetrics(BoldFont()).horizontalAdvance(QString::fromStdString(c.values[i])));
+        EXPECT_EQ(widest, measured);
+        const int client = Window->centralWidget()->height() + Window->statusBar()->height();
+        EXPECT_EQ(Window->centralWidget()->width(), widest + 181);
+        EXPECT_EQ(Window->width(), widest + 181);
+        EXPECT_EQ(client, c.rows * 30 + Window->Display->height() + Window->statusBar()->height() + 35);
+        EXPECT_EQ(Window->height(), Window->menuBar()->height() + client);
+        // The buttons are 66 pixels wide, 20 from the right edge.
+        EXPECT_EQ(Window->ReadyButton->width(), 66);
+        EXPECT_EQ(Window->ReadyButton->geometry().right() + 1, widest + 181 - 20);
+        const unsigned last = Window->RowCount - 1;
+        EXPECT_EQ(Box(last).y(), Window->Display->geometry().bottom() + 1 + 5 + 30 * static_cast<int>(last));
+    }
+}
+
+TEST_F(WindowSize, ThePlaceIsSavedOnCloseAndUsedAtTheNextStart)
+{
+    MakeFiles(OneField, {{{"Hund", "dog"}}});
+    Open();
+    EXPECT_EQ(Window->pos(), QPoint(40, 50));
+    Window->move(123, 77);
+    Window->close();
+    EXPECT_NE(testsupport::ReadBytes(Ini).size(), 0u);
+    {
+        const TOptions saved(IniFile);
+        EXPECT_EQ(saved.TopLeft, (TPoint{123, 77}));
+    }
+    Window.reset();
+    Open();
+    EXPECT_EQ(Window->pos(), QPoint(123, 77));
+}
+
+} // namespace
+
+namespace {
+
+// Pictures of the window for the documentation, written to the build
+// folder's screenshots/: mid-question, after a right answer, after Refuse.
+class Screenshots : public TDrillTest {};
+
+TEST_F(Screenshots, OfTheWindowInItsThreeStates)
+{
+    MakeFiles("WORD C(20); PART C(10); TRANSCRIPT C(20); T1 C(20); T2 C(20); LASTCHANGE D; COUNT N(2,0)",
+              {{{"Hund", "noun", "[hunt]", "domestic dog (pet)", "hound", "", "2"}}});
+    Open();
+    const std::filesystem::path shots = std::filesystem::path(VERBILO_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(shots);
+    const auto save = [&](const char* name) {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Window->grab().save(QString::fromStdString((shots / name).string())));
+    };
+    Type(0, "domestic dog (pet)");
+    Type(1, "ho");
+    Key(1, Qt::Key_F5);
+    save("window-question.png");
+    // Ready straight from the open list.
+    Key(1, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(Box(1).ListShown());
+    EXPECT_EQ(Window->Right, 2u);
+    save("window-right.png");
+    Key(0, Qt::Key_Return);
+    Key(0, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(Window->Total, 4u);
+    save("window-refused.png");
+}
+
+} // namespace
+
+namespace {
+
+class StartUp : public TDrillTest {};
+
+TEST_F(StartUp, ATableThatDoesNotOpenIsReportedAndNoWindowIsBuilt)
+{
+    testsupport::WriteTextFile(Ini, "[Database]\nFile Name=" + Dir.File("missing.dbf") + "\n");
+    TMessageWatcher watcher;
+    EXPECT_ANY_THROW(TVerbiloDlg window(IniFile));
+    ASSERT_EQ(watcher.Seen.size(), 1u);
+    EXPECT_EQ(watcher.Seen[0].Caption, "Database Problem");
+    EXPECT_EQ(watcher.Seen[0].Text, "Cannot open database file.\nPlease specify the correct path.");
+    EXPECT_EQ(watcher.Seen[0].Icon, QMessageBox::Critical);
+    EXPECT_EQ(CurrentDlg, nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(StartUp, TheCodePageSettingWinsOverTheTableHeader)
+{
+    // The table says Windows-1251; the setting says 1252, so the stored
+    // bytes show as Latin letters.
+    MakeFiles(OneField, {{{"\xE4\xEE\xEC", "\xE4\xEE\xEC"}}}, "Code Page=1252\n");
+    Open();
+    EXPECT_EQ(Window->CodePage().Number(), 1252u);
+    EXPECT_EQ(Window->Display->Text(), "Translate \xE4\xEE\xEC");
+    Click(Window->RefuseButton);
+    EXPECT_EQ(Shown(0), "äîì");
+}
+
+} // namespace

@@ -1,0 +1,247 @@
+// The answer box with its search keys, typed into and keyed on a real drill
+// window over a python3-dbf table.
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+
+#include "tests/ui/uitest.h"
+
+using testsupport::Encode;
+using testsupport::TRow;
+
+namespace {
+
+class AnswerBox : public TDrillTest {
+protected:
+    // Every entry is due, so the answer list holds exactly these answers.
+    void MakeWords(const std::vector<std::string>& answers, const std::string& extraSections = "")
+    {
+        std::vector<TRow> rows;
+        for (const std::string& a : answers) rows.push_back({{"word", a}});
+        MakeFiles(OneField, rows, "", extraSections);
+    }
+    void SetUp() override
+    {
+        MakeWords({"to go", "together", "to", "stone"});
+    }
+};
+
+TEST_F(AnswerBox, StartingWordFindsWholeWordsOnly)
+{
+    Open();
+    Type(0, "to");
+    Key(0, Qt::Key_F2);
+    EXPECT_EQ(ListItems(0), (std::vector<std::string>{"to", "to go"}));
+    EXPECT_EQ(Box(0).ListFilled, 1);
+    EXPECT_TRUE(Box(0).ListShown());
+    // The first string in the list's order is in the edit field.
+    EXPECT_EQ(Shown(0), "to");
+}
+
+TEST_F(AnswerBox, StartingCharsOnAnEmptyBoxListsEveryAnswer)
+{
+    Open();
+    Key(0, Qt::Key_F5);
+    EXPECT_EQ(ListItems(0), (std::vector<std::string>{"stone", "to", "to go", "together"}));
+    EXPECT_EQ(Shown(0), "stone");
+}
+
+TEST_F(AnswerBox, ASearchThatFindsNothingSelectsTheTypedText)
+{
+    Open();
+    Type(0, "xyz");
+    Key(0, Qt::Key_F2);
+    EXPECT_EQ(Box(0).count(), 0);
+    EXPECT_EQ(Box(0).ListFilled, 0);
+    EXPECT_EQ(Shown(0), "xyz");
+    EXPECT_EQ(Edit(0).selectedText().toStdString(), "xyz");
+}
+
+TEST_F(AnswerBox, TypingAfterASearchDropsTheResultAndKeepsTextAndCaret)
+{
+    Open();
+    const struct {
+        const char* name;
+        const char* typed;
+        Qt::Key caretKey;
+        int rights;
+        const char* expected;
+        int caret;
+    } cases[] = {
+        {"at the end", "tog", Qt::Key_End, 0, "togethers", 9},
+        {"in the middle", "st", Qt::Key_Home, 1, "sstone", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Edit(0).clear();
+        Type(0, c.typed);
+        Key(0, Qt::Key_F5);
+        ASSERT_EQ(Box(0).ListFilled, 1);
+        Key(0, Qt::Key_Escape);
+        Key(0, c.caretKey);
+        for (int i = 0; i < c.rights; ++i) Key(0, Qt::Key_Right);
+        Type(0, "s");
+        EXPECT_EQ(Box(0).count(), 0);
+        EXPECT_EQ(Box(0).ListFilled, 0);
+        EXPECT_FALSE(Box(0).ListShown());
+        EXPECT_EQ(Shown(0), c.expected);
+        EXPECT_EQ(Edit(0).cursorPosition(), c.caret);
+    }
+}
+
+TEST_F(AnswerBox, TypingIntoTheOpenListGoesOnInTheEditField)
+{
+    Open();
+    Type(0, "to");
+    Key(0, Qt::Key_F2);
+    ASSERT_TRUE(Box(0).ListShown());
+    // The found text arrives selected, so the typed letter replaces it.
+    Type(0, "s");
+    EXPECT_FALSE(Box(0).ListShown());
+    EXPECT_EQ(Shown(0), "s");
+    EXPECT_EQ(Box(0).count(), 0);
+}
+
+TEST_F(AnswerBox, DownWalksTheListAndStopsAtItsLastItem)
+{
+    Open();
+    Type(0, "to");
+    Key(0, Qt::Key_F2);
+    ASSERT_EQ(Box(0).count(), 2);
+    Key(0, Qt::Key_Down);
+    EXPECT_EQ(Shown(0), "to go");
+    Key(0, Qt::Key_Down);
+    EXPECT_EQ(Shown(0), "to go");
+    EXPECT_EQ(Box(0).currentIndex(), 1);
+}
+
+TEST_F(AnswerBox, DownWithoutASearchSearchesStartingCharsWithTheListClosed)
+{
+    Open();
+    Type(0, "to");
+    Key(0, Qt::Key_Down);
+    EXPECT_EQ(Box(0).count(), 3);
+    EXPECT_FALSE(Box(0).ListShown());
+    EXPECT_EQ(Shown(0), "to");
+}
+
+TEST_F(AnswerBox, F4OpensTheListSearchingFirstAndClosesItAgain)
+{
+    Open();
+    Type(0, "st");
+    Key(0, Qt::Key_F4);
+    EXPECT_TRUE(Box(0).ListShown());
+    EXPECT_EQ(ListItems(0), (std::vector<std::string>{"stone"}));
+    // The open list has the keyboard now; F4 there closes it.
+    QTest::keyClick(Box(0).view(), Qt::Key_F4);
+    EXPECT_FALSE(Box(0).ListShown());
+    EXPECT_EQ(Box(0).count(), 1);
+}
+
+TEST_F(AnswerBox, CtrlDeleteEmptiesAndClosesTheList)
+{
+    Open();
+    Type(0, "to");
+    Key(0, Qt::Key_F2);
+    ASSERT_TRUE(Box(0).ListShown());
+    QTest::keyClick(Box(0).view(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Box(0).count(), 0);
+    EXPECT_FALSE(Box(0).ListShown());
+}
+
+TEST_F(AnswerBox, EachSearchKeyUsesItsMatcher)
+{
+    Open();
+    const struct {
+        const char* name;
+        const char* typed;
+        Qt::Key key;
+        std::vector<std::string> found;
+    } cases[] = {
+        {"F3 contiguous words", "go", Qt::Key_F3, {"to go"}},
+        {"F6 contiguous characters", "ethe", Qt::Key_F6, {"together"}},
+        {"F9 wildcards", "t*r", Qt::Key_F9, {"together"}},
+        {"F9 single-character wildcard", "sto?e", Qt::Key_F9, {"stone"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Edit(0).clear();
+        Type(0, c.typed);
+        Key(0, c.key);
+        EXPECT_EQ(ListItems(0), c.found);
+    }
+}
+
+class AnswerBoxKeys : public AnswerBox {
+protected:
+    // Starting words off for COUNT 0 (the entry asked), on for COUNT 1.
+    void SetUp() override
+    {
+        MakeWords({"to go", "to"}, "[Keys]\nKeys=2\nKey0=1,0,0,1,1,1,1,1,1\nKey1=1,0,1,1,1,1,1,1,1\n");
+    }
+};
+
+TEST_F(AnswerBoxKeys, AKeySwitchedOffForThisCountDoesNothing)
+{
+    Open();
+    ASSERT_EQ(Window->Database->Count, 0u);
+    Type(0, "to");
+    Key(0, Qt::Key_F2);
+    EXPECT_EQ(Box(0).count(), 0);
+    EXPECT_EQ(Box(0).ListFilled, 0);
+    EXPECT_FALSE(Box(0).ListShown());
+    EXPECT_EQ(Shown(0), "to");
+    // Another key of the same row still works.
+    Key(0, Qt::Key_F5);
+    EXPECT_EQ(Box(0).count(), 2);
+}
+
+class AnswerBoxDuplicates : public AnswerBox {
+protected:
+    void SetUp() override { MakeWords({"to go", "To go", "to go", "to"}); }
+};
+
+TEST_F(AnswerBoxDuplicates, ListedOnceWhileTheAnswerListIsNotCleanYet)
+{
+    Open();
+    ASSERT_EQ(Window->DedupDone, 0);
+    Type(0, "to");
+    Key(0, Qt::Key_F5);
+    // The list's own look-up ignores letter case.
+    EXPECT_EQ(ListItems(0), (std::vector<std::string>{"to", "to go"}));
+}
+
+TEST_F(AnswerBoxDuplicates, ListedAsOftenAsFoundOnceCleanedUp)
+{
+    Open();
+    Window->DedupDone = 1;
+    Type(0, "to");
+    Key(0, Qt::Key_F5);
+    EXPECT_EQ(ListItems(0), (std::vector<std::string>{"to", "to go", "to go"}));
+}
+
+class CyrillicBox : public TDrillTest {};
+
+TEST_F(CyrillicBox, TypedCyrillicMatchesTheStoredWindows1251Bytes)
+{
+    MakeFiles(OneField,
+              {{{Encode("дорога"), Encode("дорога")}}, {{Encode("дом"), Encode("дом")}},
+               {{Encode("house"), Encode("house")}}});
+    Open();
+    ASSERT_EQ(Window->CodePage().Number(), 1251u);
+    Type(0, QStringLiteral("до"));
+    Key(0, Qt::Key_F5);
+    EXPECT_EQ(ListItems(0), (std::vector<std::string>{"дом", "дорога"}));
+    EXPECT_EQ(Shown(0), "дом");
+    EXPECT_EQ(Box(0).TextBytes(), Encode("дом"));
+}
+
+TEST_F(AnswerBox, TheEditLimitIsTheFieldLength)
+{
+    Open();
+    Type(0, QString(30, QLatin1Char('a')));
+    EXPECT_EQ(Edit(0).text().size(), 20);
+    EXPECT_EQ(Box(0).TextBytes().size(), 20u);
+}
+
+} // namespace
