@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "dialogs/dialoghelp.h"
+#include "app/help.h"
 
 namespace {
 
@@ -67,4 +67,4 @@ TKeysDialog::~TKeysDialog()
     for (auto& box : KeysList.Boxes) box.reset();
 }
 
-void TKeysDialog::CmHelp() { ShowDialogHelp(this); }
+void TKeysDialog::CmHelp() { ShowHelp(this); }

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "dialogs/dialogfont.h"
+#include "app/fonts.h"
 #include "dialogs/windowhooks.h"
 
 namespace {
@@ -40,10 +40,10 @@ protected:
 
 TOptionDialog::TOptionDialog(QWidget* parent, int resourceId)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      ResourceId(resourceId), Units(DialogFont())
+      ResourceId(resourceId), Units(NormalFont())
 {
     // The layout is measured in the dialog's font, so it is set from the start.
-    setFont(DialogFont());
+    setFont(NormalFont());
     setObjectName(QString::number(resourceId));
 }
 
@@ -80,7 +80,7 @@ void TOptionDialog::SetupWindow()
     for (QObject* child : children)
         if (auto* hooks = dynamic_cast<TWindowHooks*>(child)) hooks->SetupWindow();
 
-    setFont(DialogFont());
+    setFont(NormalFont());
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, LightGray);
     // Disabled texts (the database field flags) must stay readable on grey.
@@ -89,7 +89,7 @@ void TOptionDialog::SetupWindow()
     setPalette(palette);
     setAutoFillBackground(true);
     for (QObject* child : children)
-        if (auto* widget = qobject_cast<QWidget*>(child)) widget->setFont(DialogFont());
+        if (auto* widget = qobject_cast<QWidget*>(child)) widget->setFont(NormalFont());
 }
 
 void TOptionDialog::CleanupControls()

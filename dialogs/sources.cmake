@@ -1,8 +1,6 @@
 # The option dialogs and their controls, built into verbilo_ui.
 list(APPEND VERBILO_UI_SOURCES
   ${PROJECT_SOURCE_DIR}/dialogs/checkoption.cpp
-  ${PROJECT_SOURCE_DIR}/dialogs/dialogfont.cpp
-  ${PROJECT_SOURCE_DIR}/dialogs/dialoghelp.cpp
   ${PROJECT_SOURCE_DIR}/dialogs/dialogunits.cpp
   ${PROJECT_SOURCE_DIR}/dialogs/editoption.cpp
   ${PROJECT_SOURCE_DIR}/dialogs/keysdialog.cpp

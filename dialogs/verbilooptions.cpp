@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "dialogs/dialoghelp.h"
+#include "app/help.h"
 #include "dialogs/keysdialog.h"
 #include "options/numbertext.h"
 #include "options/relativepath.h"
@@ -122,4 +122,4 @@ void TVerbiloOptions::CmFuncs()
     dialog.Execute();
 }
 
-void TVerbiloOptions::CmHelp() { ShowDialogHelp(this); }
+void TVerbiloOptions::CmHelp() { ShowHelp(this); }

@@ -2,9 +2,12 @@
 
 #include <QTimer>
 
+#include "app/fonts.h"
+
 namespace {
 
-// One application for the whole test program.
+// One application for the whole test program, with the program fonts that
+// the dialogs use.
 class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
@@ -13,10 +16,16 @@ public:
         static char name[] = "dialog_tests";
         static char* argv[] = {name, nullptr};
         App = std::make_unique<QApplication>(argc, argv);
+        Fonts = std::make_unique<TProgramFonts>();
     }
-    void TearDown() override { App.reset(); }
+    void TearDown() override
+    {
+        Fonts.reset();
+        App.reset();
+    }
 
     std::unique_ptr<QApplication> App;
+    std::unique_ptr<TProgramFonts> Fonts;
 };
 
 [[maybe_unused]] ::testing::Environment* const Environment =

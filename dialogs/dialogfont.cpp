@@ -1,7 +1,0 @@
-#include "dialogs/dialogfont.h"
-
-const QFont& DialogFont()
-{
-    static const QFont font(QStringLiteral("Verbilo Font"), 8);
-    return font;
-}

@@ -1,3 +1,0 @@
-#include "dialogs/dialoghelp.h"
-
-void ShowDialogHelp(QWidget*) {}
