@@ -319,3 +319,14 @@ TEST_F(KeysDialog, ClickBelowTheLinesKeepsTheSelection)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KeysDialog, HelpLeavesTheDialogOpen)
+{
+    Open(StoredKeys(1));
+    Click(Dialog.get(), 108);
+    EXPECT_TRUE(Dialog->isVisible());
+}
+
+} // namespace

@@ -314,3 +314,16 @@ TEST_F(OptionsDialog, MnemonicsMoveTheFocus)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OptionsDialog, HelpLeavesTheDialogOpen)
+{
+    Open();
+    Click(Dialog.get(), 108);
+    EXPECT_TRUE(Dialog->isVisible());
+    Click(Dialog.get(), IDCANCEL);
+    EXPECT_EQ(Dialog->result(), IDCANCEL);
+}
+
+} // namespace
