@@ -58,6 +58,7 @@ public:
     void SetupWindow() override
     {
         Sorted = SortStyle ? 1 : 0;
+        if (!List) return;
         {
             const QSignalBlocker blocker(ListBox);
             ListBox->clear();
@@ -69,7 +70,7 @@ public:
 
     void SelectionChanged()
     {
-        if (Running) return;
+        if (Running || !List) return;
         Running = 1;
         if (CurrentElement) StoreMembers();
         const int old = Selection;
@@ -101,6 +102,7 @@ public:
     void AddItem()
     {
         Edited = 0;
+        if (!List) return;
         const QString text = ControlText();
         if (!IsAcceptableText(text, -1)) return;
         Selection = InsertLine(text, Selection + 1);
@@ -127,7 +129,7 @@ public:
     // longer points into it, so nothing is stored then.
     void CleanupWindow() override
     {
-        if (List->Accepted) SelectionChanged();
+        if (List && List->Accepted) SelectionChanged();
     }
 
     QString ItemText(unsigned k) const

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListView>
 
 #include "dialogtest.h"
 
@@ -324,6 +325,32 @@ TEST_F(OptionsDialog, HelpLeavesTheDialogOpen)
     EXPECT_TRUE(Dialog->isVisible());
     Click(Dialog.get(), IDCANCEL);
     EXPECT_EQ(Dialog->result(), IDCANCEL);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Browse, ListsDatabaseFilesOfEitherLetterCase)
+{
+    WriteAll((Root / "drill/data/lower.dbf").string(), "");
+    WriteAll((Root / "drill/data/notes.txt").string(), "");
+    Open();
+    QStringList listed;
+    WhenModal([&](QWidget* modal) {
+        auto* files = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(files, nullptr);
+        auto* view = files->findChild<QListView*>("listView");
+        ASSERT_NE(view, nullptr);
+        // The folder is read in the background.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 3; }, 5000));
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+            listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        files->reject();
+    });
+    Click(Dialog.get(), 122);
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"WORDS.DBF", "lower.dbf", "old"})) << "no notes.txt";
 }
 
 } // namespace
