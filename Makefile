@@ -9,7 +9,7 @@ JOBS       ?= $(shell nproc)
 # Every Debian package the build, the tests, the benchmarks and the tools need.
 PACKAGES := cmake make g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev \
             libbenchmark-dev python3 python3-dbf clang-14 libclang-rt-14-dev \
-            desktop-file-utils
+            desktop-file-utils xvfb xdotool
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -26,10 +26,9 @@ deps:
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $$missing; \
 	fi
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-
-build: $(BUILD)/CMakeCache.txt
+# Configuring every time is cheap and picks up folders that appeared since.
+build:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: deps build

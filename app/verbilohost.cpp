@@ -27,8 +27,9 @@ bool TVerbiloHost::ShiftDown()
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
 }
 
-unsigned TVerbiloHost::BoldTextWidth(const std::string& text)
+unsigned TVerbiloHost::BoldTextWidth(std::string_view view)
 {
+    const std::string text(view);
     if (CharacterWidth[' '] == 0) MeasureCharacters();
     unsigned sum = 0;
     for (const char c : text) sum += CharacterWidth[static_cast<unsigned char>(c)];

@@ -20,7 +20,7 @@ public:
 
     void ShowProblem(const std::string& text) override;
     bool ShiftDown() override;
-    unsigned BoldTextWidth(const std::string& text) override;
+    unsigned BoldTextWidth(std::string_view text) override;
     int RunOptionsDialog(TOptions& options) override;
     void BeginWait() override;
     void EndWait() override;

@@ -40,7 +40,7 @@ public:
         std::fprintf(stderr, "Database Problem: %s\n", text.c_str());
     }
     bool ShiftDown() override { return false; }
-    unsigned BoldTextWidth(const std::string& text) override
+    unsigned BoldTextWidth(std::string_view text) override
     {
         return static_cast<unsigned>(text.size()) * 7;
     }
@@ -257,9 +257,9 @@ int OpenOnly(const std::string& path)
     TBenchHost host;
     TDBFile db(settings.Options, host);
     const long after = MaxRssKb();
-    std::size_t listBytes = db.AnswerList.size() * sizeof(std::string);
-    for (const std::string& s : db.AnswerList)
-        if (s.capacity() > 15) listBytes += s.capacity() + 1;
+    // One start per answer and its text with the NUL that ends it.
+    std::size_t listBytes = db.AnswerList.size() * sizeof(std::size_t);
+    for (const std::string_view s : db.AnswerList) listBytes += s.size() + 1;
     std::printf("%ld %ld %zu %u %zu\n", before, after, db.AnswerList.size(), db.DueCount, listBytes);
     return db.IsOpen() ? 0 : 1;
 }

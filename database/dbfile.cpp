@@ -73,7 +73,7 @@ TDBFile::TDBFile(TOptions& options, TDBHost& host, TDBClock clock)
 {
     Today = Clock.Today();
     TodayNumber = DayNumber(Today);
-    AnswerList.reserve(1000);
+    AnswerList.reserve(1000, 0);
     // Shift is looked at before the table is touched, so holding it always
     // brings up the Options dialog first; its Cancel ends with no table.
     for (;;) {
@@ -230,7 +230,9 @@ int TDBFile::Scan()
     // one byte in the file, so this stays in proportion to the file.)
     // Without that much address space the list grows as it goes.
     try {
-        if (TranslationLength > 0) AnswerList.reserve(std::size_t(RecordCount) * TranslationCount);
+        if (TranslationLength > 0)
+            AnswerList.reserve(std::size_t(RecordCount) * TranslationCount,
+                               std::size_t(RecordCount) * TranslationCount * TranslationLength);
     } catch (const std::exception&) {
     }
     TSequentialReader reader(File, HeaderLength);
@@ -241,9 +243,9 @@ int TDBFile::Scan()
         ++DueCount;
         CollectAnswers(record);
     }
-    // Give back the room that few due records left unused; the list does
-    // not grow after the scan.
-    if (AnswerList.capacity() / 2 > AnswerList.size()) AnswerList.shrink_to_fit();
+    // The room reserved beyond what the due records filled was never
+    // touched, so it takes no memory; copying the list to fit would cost
+    // more than the whole scan.
     Position = RecordOffset(RecordCount);
     Host->EndWait();
     return 1;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "database/answerlist.h"
 #include "database/dbhost.h"
 
 class TOptions;
@@ -68,7 +69,7 @@ public:
     std::vector<std::string> Translations;
     std::chrono::year_month_day Today;
     // The translations of every record due at open, in file order.
-    std::vector<std::string> AnswerList;
+    TAnswerList AnswerList;
     std::uint32_t TranslationCount = 0;
     std::uint32_t Count = 0;
     std::uint32_t QuestionSize = 0;

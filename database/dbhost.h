@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 class TOptions;
 
@@ -18,7 +19,7 @@ public:
     // Whether Shift is held down right now.
     virtual bool ShiftDown() = 0;
     // Pixel width of a stored (single-byte) text drawn in the bold program font.
-    virtual unsigned BoldTextWidth(const std::string& text) = 0;
+    virtual unsigned BoldTextWidth(std::string_view text) = 0;
     // Runs the Options dialog modally with no parent; 1 for OK.
     virtual int RunOptionsDialog(TOptions& options) = 0;
     // The wait cursor during the scan.

@@ -130,9 +130,7 @@ int TDBFile::RemoveDuplicatesStep()
 {
     const std::uint32_t k = DedupPosition;
     if (k < AnswerList.size()) {
-        const std::string kept = AnswerList[k];
-        AnswerList.erase(std::remove(AnswerList.begin() + k + 1, AnswerList.end(), kept),
-                         AnswerList.end());
+        AnswerList.RemoveLaterCopies(k);
     }
     DedupPosition = k + 1;
     return std::uint64_t(DedupPosition) + 1 >= AnswerList.size() ? 1 : 0;

@@ -102,8 +102,8 @@ void TDBFile::CollectAnswers(const char* record)
     for (std::uint32_t i = 0; i < TranslationCount; ++i, field += TranslationLength) {
         const std::string_view text = FieldText(field, TranslationLength);
         if (text.empty()) continue;
-        const std::string& answer = AnswerList.emplace_back(text);
-        WidestTranslation = std::max(WidestTranslation, Host->BoldTextWidth(answer));
+        AnswerList.push_back(text);
+        WidestTranslation = std::max(WidestTranslation, Host->BoldTextWidth(text));
     }
 }
 

@@ -21,7 +21,7 @@ class THost : public TDBHost {
 public:
     void ShowProblem(const std::string&) override {}
     bool ShiftDown() override { return false; }
-    unsigned BoldTextWidth(const std::string& text) override { return unsigned(text.size()); }
+    unsigned BoldTextWidth(std::string_view text) override { return unsigned(text.size()); }
     int RunOptionsDialog(TOptions&) override { return 2; }
 };
 
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (db.IsOpen()) {
             Check(db.DueCount <= db.RecordCount);
             Check(db.AnswerList.size() <= std::size_t(db.DueCount) * db.TranslationCount);
-            for (const std::string& answer : db.AnswerList) Check(answer.size() <= db.TranslationLength);
+            for (const std::string_view answer : db.AnswerList) Check(answer.size() <= db.TranslationLength);
             std::vector<char> question(db.QuestionSize);
             for (int round = 0; round < 4 && db.DueCount > 0; ++round) {
                 db.NextEntry();

@@ -112,9 +112,9 @@ void TVerbiloComboBox::Search(const TMatcher& matcher, int length, bool dropDown
     const TDBFile& database = *CurrentDlg->Database;
     const bool checkDuplicates = CurrentDlg->DedupDone == 0;
     std::vector<QString> found;
-    for (const std::string& s : database.AnswerList) {
-        if (matcher(s.c_str(), Buffer.c_str(), length) != 1) continue;
-        QString item = ToText(s);
+    for (std::size_t i = 0; i < database.AnswerList.size(); ++i) {
+        if (matcher(database.AnswerList.c_str(i), Buffer.c_str(), length) != 1) continue;
+        QString item = ToText(std::string(database.AnswerList[i]));
         if (checkDuplicates && found.size() <= DuplicateCheckLimit &&
             std::any_of(found.begin(), found.end(), [&](const QString& f) {
                 return QString::compare(f, item, Qt::CaseInsensitive) == 0;

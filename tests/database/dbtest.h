@@ -33,7 +33,7 @@ public:
         return down;
     }
     // Seven pixels a byte: enough to tell texts apart by length.
-    unsigned BoldTextWidth(const std::string& text) override
+    unsigned BoldTextWidth(std::string_view text) override
     {
         return static_cast<unsigned>(text.size()) * 7;
     }
