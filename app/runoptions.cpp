@@ -1,5 +1,11 @@
 #include "app/runoptions.h"
 
-// The Options dialog is not part of the program yet: the command answers
-// Cancel, which leaves every setting as it is.
-int RunOptions(QWidget*, TOptions&) { return 2; }
+#include "dialogs/verbilooptions.h"
+
+int RunOptions(QWidget* parent, TOptions& options)
+{
+    // The dialog object goes before the caller reads the settings again:
+    // destroying it commits and writes what OK accepted.
+    TVerbiloOptions dialog(parent, options);
+    return dialog.Execute();
+}

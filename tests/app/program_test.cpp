@@ -60,11 +60,14 @@ TEST_F(Program, AsksTheFirstQuestionAndSavesItsPlaceWhenEnded)
 TEST_F(Program, EndsWithoutAWindowWhenNoTableOpens)
 {
     // First start: no settings file anywhere, so no message either; the
-    // Options dialog is cancelled and the program ends.
+    // Options dialog waits for the user. Ending the program cancels it, and
+    // the program ends without a table.
     QProcessEnvironment env;
     env.insert("XDG_CONFIG_HOME", QString::fromStdString(Dir.File("config")));
     env.insert("HOME", QString::fromStdString(Dir.Path()));
     Start(env);
+    EXPECT_FALSE(Process.waitForFinished(2000));
+    ::kill(static_cast<pid_t>(Process.processId()), SIGTERM);
     ASSERT_TRUE(Process.waitForFinished(10000));
     EXPECT_EQ(Process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(Process.exitCode(), 1);

@@ -345,9 +345,11 @@ TEST_F(Drill, TheMenuHoldsTheWindowCommands)
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(texts, (QStringList{"&About...", "&Options...", "&Lock", "&Help", "-", "&Close"}));
     EXPECT_EQ(Window->SystemMenu()->title(), "&Verbilo");
-    // Options (still without its dialog) answers Cancel: nothing changes.
+    // Options, cancelled: nothing changes.
     Type(0, "do");
+    TOptionsCanceller canceller;
     Key(0, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(canceller.Seen, 1);
     EXPECT_EQ(Shown(0), "do");
     EXPECT_EQ(Window->Answering, 1);
 }
@@ -490,7 +492,9 @@ TEST_F(StartUp, ATableThatDoesNotOpenIsReportedAndNoWindowIsBuilt)
 {
     testsupport::WriteTextFile(Ini, "[Database]\nFile Name=" + Dir.File("missing.dbf") + "\n");
     TMessageWatcher watcher;
+    TOptionsCanceller canceller;
     EXPECT_ANY_THROW(TVerbiloDlg window(IniFile));
+    EXPECT_EQ(canceller.Seen, 1) << "the Options dialog follows the message";
     ASSERT_EQ(watcher.Seen.size(), 1u);
     EXPECT_EQ(watcher.Seen[0].Caption, "Database Problem");
     EXPECT_EQ(watcher.Seen[0].Text, "Cannot open database file.\nPlease specify the correct path.");

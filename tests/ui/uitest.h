@@ -51,6 +51,30 @@ private:
     QTimer Timer;
 };
 
+// Answers every Options dialog that opens while it lives with Cancel (its
+// Escape), and counts them.
+class TOptionsCanceller {
+public:
+    TOptionsCanceller()
+    {
+        Timer.setInterval(10);
+        QObject::connect(&Timer, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QDialog*>(w);
+                if (!dialog || !dialog->isVisible() || dialog->windowTitle() != "Verbilo Options") continue;
+                ++Seen;
+                dialog->reject();
+            }
+        });
+        Timer.start();
+    }
+
+    int Seen = 0;
+
+private:
+    QTimer Timer;
+};
+
 // A table, a settings file naming it, and the drill window over both.
 class TDrillTest : public ::testing::Test {
 protected:

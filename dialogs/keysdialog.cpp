@@ -1,0 +1,70 @@
+#include "dialogs/keysdialog.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/help.h"
+
+namespace {
+
+// The check boxes in resource order, with the record field each shows.
+struct TKeyBox {
+    int Id;
+    const char* Text;
+    unsigned Field;
+    int Y;
+};
+
+constexpr TKeyBox KeyBoxes[TKeys::FieldCount] = {
+    {509, " &Test Interlace", 0, 10},          {510, " Test Answers &Order", 1, 24},
+    {502, " F2 - Starting &Word", 2, 38},      {503, " F3 - Contiguous Wo&rd", 3, 52},
+    {504, " F5 - &Starting Chars", 4, 66},     {505, " F6 - Conti&guous Chars", 5, 80},
+    {506, " F7 - &Interlacing Chars", 6, 94},  {507, " F8 - Interlacing &Phrases", 7, 108},
+    {508, " F9 - Wildcard &Matches", 8, 122},
+};
+
+} // namespace
+
+TKeysComboBox::TKeysComboBox(QWidget* parent, int resourceId, TOptionList<TKeys>* list)
+    : TComboOption<TKeys>(parent, resourceId, list, false)
+{
+    for (unsigned i = 0; i < TKeys::FieldCount; ++i)
+        Boxes[i] = std::make_unique<TCheckMember<TKeys>>(parent, KeyBoxes[i].Id,
+                                                         QString::fromLatin1(KeyBoxes[i].Text), this,
+                                                         KeyBoxes[i].Field);
+}
+
+TKeysDialog::TKeysDialog(QWidget* parent, TOptionList<TKeys>* keys)
+    : TOptionDialog(parent, ResourceId), KeysList(this, 501, keys)
+{
+    OptionChain = keys;
+    PlaceDialog(QStringLiteral("Function Keys"), 161, 132, 134, 141);
+
+    QLabel* countLabel = AddStatic(QStringLiteral("&Count:"), 91, 11, 32, 8);
+    countLabel->setBuddy(&KeysList);
+    Place(&KeysList, 501, 92, 24, 30, 48);
+    QList<QWidget*> order{countLabel, &KeysList};
+    for (unsigned i = 0; i < TKeys::FieldCount; ++i) {
+        TCheckMember<TKeys>* box = KeysList.Boxes[i].get();
+        Place(box, KeyBoxes[i].Id, 10, KeyBoxes[i].Y, 75, 12);
+        order << box;
+    }
+    QPushButton* ok = AddButton(IDOK, QStringLiteral("OK"), 91, 83, 32, 14);
+    ok->setDefault(true);
+    QPushButton* cancel = AddButton(IDCANCEL, QStringLiteral("Cancel"), 91, 101, 32, 14);
+    QPushButton* help = AddButton(108, QStringLiteral("&Help"), 91, 119, 32, 14);
+    order << ok << cancel << help;
+    SetResourceOrder(order);
+
+    connect(ok, &QPushButton::clicked, this, [this] { CmOk(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { CmCancel(); });
+    connect(help, &QPushButton::clicked, this, [this] { CmHelp(); });
+}
+
+// The check boxes go before the list control they point into.
+TKeysDialog::~TKeysDialog()
+{
+    for (auto& box : KeysList.Boxes) box.reset();
+}
+
+void TKeysDialog::CmHelp() { ShowHelp(this); }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "dialogs/checkmember.h"
+#include "dialogs/combooption.h"
+#include "dialogs/optiondialog.h"
+#include "options/keys.h"
+#include "options/optionlist.h"
+
+// The list box of key record numbers with the nine check boxes that show the
+// fields of the selected record.
+class TKeysComboBox : public TComboOption<TKeys> {
+public:
+    TKeysComboBox(QWidget* parent, int resourceId, TOptionList<TKeys>* list);
+
+    // In resource order (509, 510, 502 ... 508).
+    std::array<std::unique_ptr<TCheckMember<TKeys>>, TKeys::FieldCount> Boxes;
+};
+
+// The Function Keys dialog. It edits the Options dialog's working key list
+// in place: OK accepts that list, Cancel resets it to the stored records, and
+// nothing is written from here.
+class TKeysDialog : public TOptionDialog {
+public:
+    static constexpr int ResourceId = 500;
+
+    TKeysDialog(QWidget* parent, TOptionList<TKeys>* keys);
+    ~TKeysDialog() override;
+
+    void CmHelp();
+
+    TKeysComboBox KeysList;
+};

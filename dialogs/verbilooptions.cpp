@@ -1,0 +1,125 @@
+#include "dialogs/verbilooptions.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/help.h"
+#include "dialogs/keysdialog.h"
+#include "options/numbertext.h"
+#include "options/relativepath.h"
+
+TVerbiloOptions::TVerbiloOptions(QWidget* parent, TOptions& options)
+    : TOptionsDialog(parent, ResourceId),
+      DatabaseFileOption(OptionChain, options.DatabaseFileEntry),
+      DatabaseFileEdit(this, 121, &DatabaseFileOption),
+      MaximumCountOption(OptionChain, options.MaximumCountEntry),
+      MaximumCountEdit(this, 127, &MaximumCountOption),
+      PartOfSpeechOption(OptionChain, options.PartOfSpeechEntry),
+      TranscriptionOption(OptionChain, options.TranscriptionEntry),
+      ThirdLanguageOption(OptionChain, options.ThirdLanguageEntry),
+      PartOfSpeechBox(this, 123, QStringLiteral(" Part of Speech"), &PartOfSpeechOption),
+      TranscriptionBox(this, 124, QStringLiteral(" Transcription"), &TranscriptionOption),
+      ThirdLanguageBox(this, 125, QStringLiteral(" Third Language"), &ThirdLanguageOption),
+      AgesOption(OptionChain, options.AgeEntries),
+      AgeCombo(this, 126, &AgesOption, true),
+      KeysOption(OptionChain, options.KeyEntries)
+{
+    // The table's COUNT has two characters, so no larger maximum can work.
+    MaximumCountEdit.Limit = TOptions::MaximumCountLimit;
+
+    PlaceDialog(QStringLiteral("Verbilo Options"), 96, 80, 200, 128);
+
+    QGroupBox* databaseGroup = AddGroupBox(QStringLiteral("&Database"), 10, 10, 79, 107);
+    QLabel* fileLabel = AddStatic(QStringLiteral("&File:"), 17, 35, 20, 8);
+    fileLabel->setBuddy(&DatabaseFileEdit);
+    Place(&DatabaseFileEdit, 121, 17, 47, 66, 12);
+    QPushButton* browse = AddButton(122, QStringLiteral("&Browse..."), 43, 24, 40, 14);
+    // The field flags follow the database; the user only reads them.
+    Place(&PartOfSpeechBox, 123, 17, 67, 60, 12);
+    PartOfSpeechBox.setFocusPolicy(Qt::ClickFocus);
+    Place(&TranscriptionBox, 124, 17, 83, 60, 12);
+    Place(&ThirdLanguageBox, 125, 17, 99, 63, 12);
+    for (TCheckOption* box : {&PartOfSpeechBox, &TranscriptionBox, &ThirdLanguageBox}) box->setEnabled(false);
+
+    QGroupBox* ageGroup = AddGroupBox(QStringLiteral("&Age"), 95, 10, 51, 107);
+    Place(&AgeCombo, 126, 102, 38, 37, 73);
+    QPushButton* ageAdd = AddButton(128, QStringLiteral("&+  +  +"), 102, 22, 11, 12);
+    QPushButton* ageDelete = AddButton(130, QStringLiteral("&-  \u2013  -"), 115, 22, 11, 12);
+    QPushButton* ageReplace = AddButton(129, QStringLiteral("&=  =  ="), 128, 22, 11, 12);
+
+    QLabel* countLabel = AddStatic(QStringLiteral("&Maximum Count:"), 154, 85, 32, 18);
+    countLabel->setBuddy(&MaximumCountEdit);
+    Place(&MaximumCountEdit, 127, 154, 105, 35, 12);
+    QPushButton* ok = AddButton(IDOK, QStringLiteral("OK"), 154, 10, 35, 14);
+    ok->setDefault(true);
+    QPushButton* cancel = AddButton(IDCANCEL, QStringLiteral("Cancel"), 154, 28, 35, 14);
+    QPushButton* funcs = AddButton(131, QStringLiteral("F&uncs..."), 154, 46, 35, 14);
+    QPushButton* help = AddButton(108, QStringLiteral("&Help"), 154, 64, 35, 14);
+
+    SetResourceOrder({databaseGroup, fileLabel, &DatabaseFileEdit, browse, &PartOfSpeechBox,
+                      &TranscriptionBox, &ThirdLanguageBox, ageGroup, &AgeCombo, ageAdd, ageDelete,
+                      ageReplace, countLabel, &MaximumCountEdit, ok, cancel, funcs, help});
+
+    connect(ageAdd, &QPushButton::clicked, this, [this] { CmAgeAdd(); });
+    connect(browse, &QPushButton::clicked, this, [this] { CmBrowse(); });
+    connect(ageReplace, &QPushButton::clicked, this, [this] { CmAgeReplace(); });
+    connect(ageDelete, &QPushButton::clicked, this, [this] { CmAgeDelete(); });
+    connect(funcs, &QPushButton::clicked, this, [this] { CmFuncs(); });
+    connect(help, &QPushButton::clicked, this, [this] { CmHelp(); });
+    connect(ok, &QPushButton::clicked, this, [this] { CmOk(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { CmCancel(); });
+}
+
+// The members commit as they are destroyed, in reverse order of
+// construction; the controls go before the copies they edit.
+TVerbiloOptions::~TVerbiloOptions() = default;
+
+void TVerbiloOptions::CmOk()
+{
+    FitKeysToMaximumCount();
+    TOptionsDialog::CmOk();
+}
+
+void TVerbiloOptions::FitKeysToMaximumCount()
+{
+    unsigned count = 0;
+    if (!ParseLeadingUnsigned(MaximumCountEdit.text().toStdString(), count, MaximumCountEdit.Limit)) return;
+    // New records get the default key settings.
+    KeysOption.resize(count);
+}
+
+void TVerbiloOptions::CmBrowse()
+{
+    QFileDialog dialog(this);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // One filter; the pattern matches .dbf and .DBF alike.
+    dialog.setNameFilter(QStringLiteral("Database Files (*.dbf)"));
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    dialog.setDefaultSuffix(QStringLiteral("dbf"));
+    if (!FileData.FileName.isEmpty()) dialog.selectFile(FileData.FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+
+    FileData.FileName = dialog.selectedFiles().first();
+    const std::string chosen = QFile::encodeName(FileData.FileName).toStdString();
+    DatabaseFileEdit.setText(QFile::decodeName(QByteArray::fromStdString(SettingPathText(chosen, CurrentDirectory()))));
+}
+
+void TVerbiloOptions::CmAgeAdd() { AgeCombo.AddItem(); }
+
+void TVerbiloOptions::CmAgeReplace() { AgeCombo.SelectionChanged(); }
+
+void TVerbiloOptions::CmAgeDelete() { AgeCombo.DeleteItem(); }
+
+void TVerbiloOptions::CmFuncs()
+{
+    FitKeysToMaximumCount();
+    TKeysDialog dialog(this, &KeysOption);
+    dialog.Execute();
+}
+
+void TVerbiloOptions::CmHelp() { ShowHelp(this); }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include "dialogs/checkoption.h"
+#include "dialogs/combooption.h"
+#include "dialogs/editoption.h"
+#include "dialogs/optiondialog.h"
+#include "options/age.h"
+#include "options/character.h"
+#include "options/keys.h"
+#include "options/option.h"
+#include "options/optionlist.h"
+#include "options/options.h"
+
+// What the Browse file dialog keeps between runs in one Options dialog: the
+// last file chosen, where the next Browse starts.
+struct TFileData {
+    QString FileName;
+};
+
+// The Options dialog: the database file, the age rules, the maximum count
+// and, through "F&uncs...", the key settings. Its members are working copies
+// and the controls that edit them; destroying the dialog commits the
+// accepted copies in reverse order of the members: keys, ages, the three
+// field flags, the maximum count, the file name.
+class TVerbiloOptions : public TOptionsDialog {
+public:
+    static constexpr int ResourceId = 120;
+
+    TVerbiloOptions(QWidget* parent, TOptions& options);
+    ~TVerbiloOptions() override;
+
+    void CmOk() override;
+    void CmBrowse();
+    void CmAgeAdd();
+    void CmAgeReplace();
+    void CmAgeDelete();
+    void CmFuncs();
+    void CmHelp();
+
+    // Gives the working key list one record per count below the typed
+    // Maximum Count; a text that is not a number leaves the list alone.
+    void FitKeysToMaximumCount();
+
+    TFileData FileData;
+    TOption<character> DatabaseFileOption;
+    TEditOption<character> DatabaseFileEdit;
+    TOption<unsigned int> MaximumCountOption;
+    TEditOption<unsigned int> MaximumCountEdit;
+    TOption<int> PartOfSpeechOption;
+    TOption<int> TranscriptionOption;
+    TOption<int> ThirdLanguageOption;
+    TCheckOption PartOfSpeechBox;
+    TCheckOption TranscriptionBox;
+    TCheckOption ThirdLanguageBox;
+    TOptionList<TAge> AgesOption;
+    TComboOption<TAge> AgeCombo;
+    TOptionList<TKeys> KeysOption;
+};
