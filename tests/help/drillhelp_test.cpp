@@ -57,6 +57,34 @@ TEST_F(DrillHelp, F1OpensTheHelpAtItsContentsBesideTheWindow)
     EXPECT_EQ(help->Browser()->source(), THelpWindow::ContentsPage);
 }
 
+TEST_F(DrillHelp, HelpFromTheOptionsDialogIsUsableThereAndStaysAfterIt)
+{
+    OpenSample();
+    QWidget* dialog = nullptr;
+    THelpWindow* help = nullptr;
+    bool underDialog = false;
+    QTimer::singleShot(50, [&] {
+        dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        auto* button = dialog->findChild<QPushButton*>("108");
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), "&Help");
+        button->click();
+        help = THelpWindow::Find();
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->Browser()->source(), THelpWindow::ContentsPage);
+        // A running modal dialog lets only its own windows take input.
+        underDialog = help->parentWidget() == dialog;
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->findChild<QPushButton*>("2")->click();
+    });
+    Window->CmOptions();
+    EXPECT_TRUE(underDialog);
+    ASSERT_EQ(THelpWindow::Find(), help);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->parentWidget(), Window.get());
+}
+
 TEST_F(DrillHelp, ScreenshotOfTheSampleTable)
 {
     OpenSample();
