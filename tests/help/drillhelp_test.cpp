@@ -85,6 +85,39 @@ TEST_F(DrillHelp, HelpFromTheOptionsDialogIsUsableThereAndStaysAfterIt)
     EXPECT_EQ(help->parentWidget(), Window.get());
 }
 
+TEST_F(DrillHelp, HelpFromTheFunctionKeysDialogFollowsTheDialogsAsTheyClose)
+{
+    OpenSample();
+    QWidget* options = nullptr;
+    QWidget* keys = nullptr;
+    QWidget* ownerInKeys = nullptr;
+    QWidget* ownerAfterKeys = nullptr;
+    QTimer::singleShot(50, [&] {
+        options = QApplication::activeModalWidget();
+        ASSERT_NE(options, nullptr);
+        QTimer::singleShot(50, [&] {
+            keys = QApplication::activeModalWidget();
+            ASSERT_NE(keys, nullptr);
+            keys->findChild<QPushButton*>("108")->click();
+            ASSERT_NE(THelpWindow::Find(), nullptr);
+            ownerInKeys = THelpWindow::Find()->parentWidget();
+            keys->findChild<QPushButton*>("2")->click();
+        });
+        options->findChild<QPushButton*>("131")->click();  // F&uncs...
+        ASSERT_NE(THelpWindow::Find(), nullptr);
+        ownerAfterKeys = THelpWindow::Find()->parentWidget();
+        options->findChild<QPushButton*>("2")->click();
+    });
+    Window->CmOptions();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_NE(keys, options);
+    EXPECT_EQ(ownerInKeys, keys);
+    EXPECT_EQ(ownerAfterKeys, options);
+    ASSERT_NE(THelpWindow::Find(), nullptr);
+    EXPECT_EQ(THelpWindow::Find()->parentWidget(), Window.get());
+    EXPECT_TRUE(THelpWindow::Find()->isVisible());
+}
+
 TEST_F(DrillHelp, ScreenshotOfTheSampleTable)
 {
     OpenSample();
