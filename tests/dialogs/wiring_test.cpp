@@ -1,4 +1,5 @@
 #include <QTimer>
+#include <filesystem>
 
 #include "dialogs/verbilooptions.h"
 #include "uitest.h"
@@ -93,6 +94,28 @@ TEST_F(OptionsWiring, TheOpeningLoopAsksWithoutParentUntilTheTableOpens)
     EXPECT_FALSE(hadParent);
     EXPECT_EQ(watcher.Seen.size(), 1u);
     EXPECT_EQ(Window->Boxes.size(), 2u);
+    EXPECT_NE(SettingsText().find("File Name=" + Other + "\n"), std::string::npos);
+}
+
+TEST_F(OptionsWiring, FirstStartShowsOnlyTheOptionsDialogAndOkOpensTheDrill)
+{
+    // No settings file and no table named: the first start.
+    testsupport::MakeTable(Other, TwoFields, {{{"Katze", "cat", "puss", "", "0"}}});
+    ASSERT_FALSE(std::filesystem::exists(Ini));
+    TMessageWatcher watcher;
+    int dialogs = 0;
+    InOptions([&](TVerbiloOptions& dialog) {
+        ++dialogs;
+        EXPECT_EQ(dialog.DatabaseFileEdit.text(), "");
+        SetFileName(dialog, Other);
+        QTest::keyClick(&dialog.DatabaseFileEdit, Qt::Key_Return);
+    });
+    Open();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(watcher.Seen.empty()) << "no message before the dialog";
+    ASSERT_TRUE(Window->Database && Window->Database->IsOpen());
+    EXPECT_EQ(Window->Boxes.size(), 2u);
+    EXPECT_EQ(Window->Answering, 1) << "the drill asks its first question";
     EXPECT_NE(SettingsText().find("File Name=" + Other + "\n"), std::string::npos);
 }
 
