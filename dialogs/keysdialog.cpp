@@ -1,6 +1,7 @@
 #include "dialogs/keysdialog.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <QPushButton>
 
 #include "app/help.h"
@@ -59,6 +60,27 @@ TKeysDialog::TKeysDialog(QWidget* parent, TOptionList<TKeys>* keys)
     connect(ok, &QPushButton::clicked, this, [this] { CmOk(); });
     connect(cancel, &QPushButton::clicked, this, [this] { CmCancel(); });
     connect(help, &QPushButton::clicked, this, [this] { CmHelp(); });
+    FitCheckBoxTexts();
+}
+
+// The layout is made for the program's own font. Where the window system
+// substitutes a wider face, the check box texts would be cut off at the
+// right; the column then grows by what its longest text lacks, and the
+// controls to its right move over by as much.
+void TKeysDialog::FitCheckBoxTexts()
+{
+    int lacking = 0;
+    for (const auto& box : KeysList.Boxes)
+        lacking = std::max(lacking, box->sizeHint().width() - box->width());
+    if (lacking <= 0) return;
+    TextRoom = lacking;
+    const int column = Units.X(10 + 75);
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->x() >= column)
+            child->move(child->x() + TextRoom, child->y());
+    }
+    for (const auto& box : KeysList.Boxes) box->resize(box->width() + TextRoom, box->height());
+    setFixedSize(width() + TextRoom, height());
 }
 
 // The check boxes go before the list control they point into.

@@ -32,4 +32,10 @@ public:
     void CmHelp();
 
     TKeysComboBox KeysList;
+    // Pixels the check box column was widened by so that every text shows
+    // whole (0 with the program's own font).
+    int TextRoom = 0;
+
+private:
+    void FitCheckBoxTexts();
 };

@@ -242,7 +242,11 @@ TEST_F(KeysDialog, ControlsFollowTheResource)
 {
     Open(StoredKeys(2));
     EXPECT_EQ(Dialog->windowTitle(), "Function Keys");
-    EXPECT_EQ(Dialog->size(), QSize(Dialog->Units.X(134), Dialog->Units.Y(141)));
+    // A substitute font may need a wider check box column; everything right
+    // of it moves over by the same amount.
+    const int room = Dialog->TextRoom;
+    EXPECT_GE(room, 0);
+    EXPECT_EQ(Dialog->size(), QSize(Dialog->Units.X(134) + room, Dialog->Units.Y(141)));
     const struct {
         int id;
         const char* text;
@@ -266,9 +270,15 @@ TEST_F(KeysDialog, ControlsFollowTheResource)
         QWidget* control = Control<QWidget>(Dialog.get(), c.id);
         ASSERT_NE(control, nullptr);
         const QRect& u = c.units;
-        EXPECT_EQ(control->geometry(), Dialog->Units.Rect(u.x(), u.y(), u.width(), u.height())) << c.id;
+        QRect expected = Dialog->Units.Rect(u.x(), u.y(), u.width(), u.height());
+        if (u.x() == 10) expected.setWidth(expected.width() + room);
+        else expected.translate(room, 0);
+        EXPECT_EQ(control->geometry(), expected) << c.id;
         if (auto* button = qobject_cast<QAbstractButton*>(control)) {
             EXPECT_EQ(button->text(), QString(c.text)) << c.id;
+            if (u.x() == 10) {
+                EXPECT_LE(button->sizeHint().width(), button->width()) << c.id << " text cut off";
+            }
         }
     }
     EXPECT_TRUE(Control<QPushButton>(Dialog.get(), IDOK)->isDefault());
