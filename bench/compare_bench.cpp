@@ -219,17 +219,17 @@ BENCHMARK(BM_SearchF8_100000)
     ->ComputeStatistics("min", Fastest)
     ->ReportAggregatesOnly(true);
 
-// The subsequence test alone over the same list, whole texts, both ways.
+// The subsequence test alone over the same list, whole texts, both ways. One
+// context serves the whole list here, so that neither side pays for reading
+// the clock and the two methods are set against each other alone.
 void BM_SearchInterlaceOnly_BitParallel(benchmark::State& state) {
   const auto& list = AnswerList();
   const std::string& typed = TypedTexts()[state.range(0)];
   std::size_t found = 0;
   for (auto _ : state) {
     found = 0;
-    for (const std::string& entry : list) {
-      TCompareContext context(PhrasesMode);
-      found += InterlaceMatch(context, entry, typed);
-    }
+    TCompareContext context(PhrasesMode);
+    for (const std::string& entry : list) found += InterlaceMatch(context, entry, typed);
     benchmark::DoNotOptimize(found);
   }
   state.SetLabel(typed);

@@ -51,6 +51,13 @@ unsigned SeparatorsFound(std::string_view text) {
   return found;
 }
 
+// The first of Separators whose bit is set, or NUL.
+char StrongestSeparator(unsigned found) {
+  for (std::size_t k = 0; k < Separators.size(); ++k)
+    if (found & (1u << k)) return Separators[k];
+  return '\0';
+}
+
 // Pairs the words of two texts with the same number of blanks (outside
 // parentheses) in their order; the first pair that fails decides.
 int CompareWordsInOrder(TCompareContext& context, std::string_view a, std::string_view b) {
@@ -67,18 +74,22 @@ int CompareWordsInOrder(TCompareContext& context, std::string_view a, std::strin
 }  // namespace
 
 char ChooseSeparator(std::string_view a, std::string_view b) {
-  const unsigned found = SeparatorsFound(a) | SeparatorsFound(b);
-  for (std::size_t k = 0; k < Separators.size(); ++k)
-    if (found & (1u << k)) return Separators[k];
-  return '\0';
+  return StrongestSeparator(SeparatorsFound(a) | SeparatorsFound(b));
 }
 
 int CompareAlternatives(TCompareContext& context, std::string_view a, std::string_view b) {
-  const char separator = ChooseSeparator(a, b);
+  const unsigned foundA = SeparatorsFound(a);
+  const unsigned foundB = SeparatorsFound(b);
+  const char separator = StrongestSeparator(foundA | foundB);
   // "|" and ";" split more strongly than a note: "a (x); b (y)" is two
   // alternatives, each with its own note.
-  if (separator == '|' || separator == ';' || !HasFinalGroup(a) || !HasFinalGroup(b))
+  if (separator == '|' || separator == ';' || !HasFinalGroup(a) || !HasFinalGroup(b)) {
+    // A separator in one text only: the part counts differ and the texts are
+    // compared whole, known without counting (the usual case in a search).
+    if (((foundA ^ foundB) & SeparatorBits[static_cast<unsigned char>(separator)]) != 0)
+      return InterlaceMatch(context, a, b);
     return CompareParts(context, a, b, separator);
+  }
 
   const auto openA = a.rfind('(');
   const auto openB = b.rfind('(');
