@@ -46,19 +46,19 @@ def read_words(path=WORDS):
         return rows
 
 
-def field_specs(rows):
-    """dBASE field specifications fitted to the longest values."""
+def field_list(rows):
+    """The dBASE field list, each text field as wide as its longest value."""
     def width(columns):
         return max(1, max(len(row[c]) for row in rows for c in columns))
-    specs = [f'{c} C({width([c])})' for c in TEXT_COLUMNS]
+    fields = [f'{c} C({width([c])})' for c in TEXT_COLUMNS]
     translation_width = width(TRANSLATIONS)
-    specs += [f'{c} C({translation_width})' for c in TRANSLATIONS]
-    specs += ['LASTCHANGE D', 'COUNT N(2,0)']
-    return '; '.join(specs)
+    fields += [f'{c} C({translation_width})' for c in TRANSLATIONS]
+    fields += ['LASTCHANGE D', 'COUNT N(2,0)']
+    return '; '.join(fields)
 
 
 def make_table(output, rows):
-    table = dbf.Table(output, field_specs(rows), dbf_type='db3', codepage=CODEPAGE)
+    table = dbf.Table(output, field_list(rows), dbf_type='db3', codepage=CODEPAGE)
     table.open(dbf.READ_WRITE)
     for row in rows:
         table.append(tuple(row[c] for c in TEXT_COLUMNS + TRANSLATIONS) + (None, None))

@@ -38,11 +38,11 @@ class SampleTable(unittest.TestCase):
 
     def test_layout_is_the_programs(self):
         structure, codepage, _ = self.shipped
-        names = [spec.split()[0].upper() for spec in structure]
+        names = [field.split()[0].upper() for field in structure]
         self.assertEqual(names, ['WORD', 'PART', 'TRANSCRIPT', 'TRANS1', 'TRANS2', 'TRANS3',
                                  'LASTCHANGE', 'COUNT'])
         self.assertEqual(structure[-2:], ['lastchange D', 'count N(2,0)'])
-        widths = {spec.split()[1] for spec in structure[3:6]}
+        widths = {field.split()[1] for field in structure[3:6]}
         self.assertEqual(len(widths), 1, 'translation fields must share one width')
         self.assertIn('1251', codepage)
 

@@ -17,8 +17,8 @@ folder = sys.argv[1]
 today = datetime.date.today()
 
 
-def table(name, spec, records=()):
-    t = dbf.Table(os.path.join(folder, name), spec, dbf_type='db3', codepage='cp1251')
+def table(name, fields, records=()):
+    t = dbf.Table(os.path.join(folder, name), fields, dbf_type='db3', codepage='cp1251')
     t.open(dbf.READ_WRITE)
     for record in records:
         t.append(record)

@@ -34,7 +34,7 @@ TToolResult RunTool(const std::vector<std::string>& arguments, const TScratchFol
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 std::string ReadFile(const std::filesystem::path& path);
 
-// What python3-dbf reads from a table: "CODEPAGE name", one "FIELD spec" line
+// What python3-dbf reads from a table: "CODEPAGE name", one "FIELD name type" line
 // per field, then one "RECORD v1<TAB>v2..." line per record (blank-trimmed
 // texts; None shown as <none>).
 std::string DbfReadBack(const std::filesystem::path& table, const TScratchFolder& scratch);
