@@ -10,6 +10,7 @@
 
 #include "database/daynumber.h"
 #include "database/fileio.h"
+#include "database/recordlayout.h"
 #include "database/seqreader.h"
 #include "options/options.h"
 #include "platform/profile.h"
@@ -26,11 +27,6 @@ constexpr char TranscriptName[10] = {'T', 'R', 'A', 'N', 'S', 'C', 'R', 'I', 'P'
 constexpr char ThirdName[10] = {'T', 'H', 'I', 'R', 'D', 'L', 'A', 'N', 'G'};
 constexpr char LastChangeName[10] = {'L', 'A', 'S', 'T', 'C', 'H', 'A', 'N', 'G', 'E'};
 constexpr char CountName[10] = {'C', 'O', 'U', 'N', 'T'};
-
-// The two bookkeeping fields have fixed widths: the write-back puts exactly
-// these many characters at the end of the record.
-constexpr std::uint32_t LastChangeWidth = 8;
-constexpr std::uint32_t CountWidth = 2;
 
 constexpr const char* CannotOpen = "Cannot open database file.\r\nPlease specify the correct path.";
 constexpr const char* NoRecords =
@@ -73,7 +69,6 @@ TDBFile::TDBFile(TOptions& options, TDBHost& host, TDBClock clock)
 {
     Today = Clock.Today();
     TodayNumber = DayNumber(Today);
-    AnswerList.reserve(1000, 0);
     // Shift is looked at before the table is touched, so holding it always
     // brings up the Options dialog first; its Cancel ends with no table.
     for (;;) {

@@ -3,7 +3,6 @@
 #include <random>
 
 #include "database/dbfile.h"
-#include "database/fileio.h"
 #include "database/seqreader.h"
 #include "options/options.h"
 
@@ -30,11 +29,7 @@ constexpr std::uint32_t WalkProbes = 4096;
 bool TDBFile::Probe(std::uint32_t record)
 {
     Position = RecordOffset(record);
-    const std::size_t got = ReadAt(File, RecordBuffer.data(), RecordLength, Position);
-    Position += RecordLength;
-    if (!IsDue(DecodeBookkeeping(RecordBuffer.data(), got))) return false;
-    DecodeTexts(RecordBuffer.data());
-    return true;
+    return IsDue(ReadRecord());
 }
 
 void TDBFile::NextEntry()

@@ -6,6 +6,7 @@
 #include "database/daynumber.h"
 #include "database/dbfile.h"
 #include "database/fileio.h"
+#include "database/recordlayout.h"
 #include "options/options.h"
 
 namespace {
@@ -38,9 +39,6 @@ std::string_view FieldText(const char* field, std::uint32_t length)
     const void* nul = std::memchr(field, '\0', end);
     return {field, nul ? std::size_t(static_cast<const char*>(nul) - field) : end};
 }
-
-// LASTCHANGE and COUNT are the last ten characters of every record.
-constexpr std::uint32_t BookkeepingWidth = 10;
 
 }  // namespace
 
@@ -144,7 +142,7 @@ int TDBFile::WriteBack(int correct)
         // Straight to the file at the record's own place, so that a program
         // killed after an answer has lost nothing; no other byte is touched.
         const std::uint64_t offset = RecordOffset(Current) + RecordLength - BookkeepingWidth;
-        written = WriteAt(File, bytes, writeCount ? BookkeepingWidth : 8, offset);
+        written = WriteAt(File, bytes, writeCount ? BookkeepingWidth : LastChangeWidth, offset);
     }
     if (!written) ShowWriteProblem();
 

@@ -1,9 +1,10 @@
 #include "database/seqreader.h"
 
+#include "database/fileio.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
 #include <cstring>
 
@@ -32,16 +33,11 @@ void TSequentialReader::Refill(std::size_t keep)
     BufferOffset += Used;
     Used = 0;
     Filled = keep;
-    while (Filled < Buffer.size() && !AtEnd) {
-        const ssize_t n = pread(File, Buffer.data() + Filled, Buffer.size() - Filled,
-                                static_cast<off_t>(BufferOffset + Filled));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            AtEnd = true;
-            break;
-        }
-        Filled += static_cast<std::size_t>(n);
-    }
+    if (AtEnd) return;
+    const std::size_t wanted = Buffer.size() - Filled;
+    const std::size_t got = ReadAt(File, Buffer.data() + Filled, wanted, BufferOffset + Filled);
+    Filled += got;
+    AtEnd = got < wanted;
 }
 
 const char* TSequentialReader::Next(std::size_t n, std::size_t& got)
