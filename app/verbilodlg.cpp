@@ -69,7 +69,6 @@ TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile)
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     Database = std::make_unique<TDBFile>(Options, Host);
-    Host.ChooseCodePage();
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -298,13 +297,11 @@ void TVerbiloDlg::CmOptions()
     SaveTopLeft();
     DestroyRows();
     Database = std::make_unique<TDBFile>(Options, Host);
-    Host.ChooseCodePage();
     try {
         BuildRows();
     } catch (...) {
         // No table opened: the program ends as it does at start.
         setUpdatesEnabled(true);
-        Ended = true;
         hide();
         QCoreApplication::exit(1);
         return;

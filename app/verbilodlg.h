@@ -99,7 +99,6 @@ private:
     QAction* LockItem = nullptr;
     QTimer IdleTimer;
     unsigned IdleCount = 0;
-    bool Ended = false;
 };
 
 // The one drill window, through which the answer boxes and the display reach

@@ -29,14 +29,14 @@ bool TVerbiloHost::ShiftDown()
 
 unsigned TVerbiloHost::BoldTextWidth(std::string_view view)
 {
-    const std::string text(view);
     if (CharacterWidth[' '] == 0) MeasureCharacters();
     unsigned sum = 0;
-    for (const char c : text) sum += CharacterWidth[static_cast<unsigned char>(c)];
+    for (const char c : view) sum += CharacterWidth[static_cast<unsigned char>(c)];
     // Summed advances round each character; the whole text can come out a
     // pixel or two apart from its sum, so texts are ranked by their sums.
     if (sum <= WidestSum) return std::min(sum, WidestMeasured);
 
+    const std::string text(view);
     const auto known = Widths.find(text);
     if (known != Widths.end()) return known->second;
     const int width = QFontMetrics(BoldFont()).horizontalAdvance(QString::fromStdString(Page.ToUtf8(text)));
@@ -60,11 +60,6 @@ int TVerbiloHost::RunOptionsDialog(TOptions& options) { return RunOptions(nullpt
 
 void TVerbiloHost::BeginWait()
 {
-    // The scan of a table starts here, after its header has been read: the
-    // moment to settle how its bytes are shown.
-    ChooseCodePage();
-    WidestMeasured = 0;
-    WidestSum = 0;
     if (WaitDepth++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
@@ -73,17 +68,19 @@ void TVerbiloHost::EndWait()
     if (WaitDepth > 0 && --WaitDepth == 0) QApplication::restoreOverrideCursor();
 }
 
-void TVerbiloHost::ChooseCodePage()
+// Settles how the bytes of the table about to be scanned are shown, and so
+// measured; every scan starts its widest translation afresh.
+void TVerbiloHost::TableChecked(std::uint8_t languageDriver)
 {
     const std::string setting = GetProfileString(Options.IniFile.FileName.Text, "Database",
                                                  "Code Page", "", SettingTextLength + 1);
     const std::string language = QLocale::system().name().left(2).toStdString();
-    const unsigned number = ::ChooseCodePage(setting, ReadLanguageDriver(Options.DatabaseFile.Text), language);
+    const unsigned number = ChooseCodePage(setting, languageDriver, language);
     if (number != Page.Number()) {
         Page = TCodePage(number);
         Widths.clear();
         CharacterWidth.fill(0);
-        WidestMeasured = 0;
-        WidestSum = 0;
     }
+    WidestMeasured = 0;
+    WidestSum = 0;
 }

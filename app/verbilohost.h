@@ -22,11 +22,10 @@ public:
     bool ShiftDown() override;
     unsigned BoldTextWidth(std::string_view text) override;
     int RunOptionsDialog(TOptions& options) override;
+    void TableChecked(std::uint8_t languageDriver) override;
     void BeginWait() override;
     void EndWait() override;
 
-    // Chooses the code page for the table the settings name now.
-    void ChooseCodePage();
     const TCodePage& CodePage() const { return Page; }
 
 private:

@@ -217,6 +217,7 @@ int TDBFile::Open()
 
 int TDBFile::Scan()
 {
+    Host->TableChecked(LanguageDriver);
     Host->BeginWait();
     DueCount = 0;
     // Room for every translation the table holds, taken at once: the list

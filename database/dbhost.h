@@ -22,6 +22,10 @@ public:
     virtual unsigned BoldTextWidth(std::string_view text) = 0;
     // Runs the Options dialog modally with no parent; 1 for OK.
     virtual int RunOptionsDialog(TOptions& options) = 0;
+    // The table's structure has been checked and its scan begins;
+    // `languageDriver` is its header byte 29, which names its code page.
+    // The widths asked for during the scan are of texts in that code page.
+    virtual void TableChecked(std::uint8_t languageDriver) { (void)languageDriver; }
     // The wait cursor during the scan.
     virtual void BeginWait() {}
     virtual void EndWait() {}

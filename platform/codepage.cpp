@@ -1,10 +1,7 @@
 #include "platform/codepage.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <iconv.h>
-#include <unistd.h>
 
 namespace {
 
@@ -166,12 +163,3 @@ unsigned ChooseCodePage(const std::string& setting, unsigned char languageDriver
     return AnsiCodePageForLanguage(language);
 }
 
-unsigned char ReadLanguageDriver(const std::string& fileName)
-{
-    const int file = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file == -1) return 0;
-    unsigned char driver = 0;
-    if (::pread(file, &driver, 1, 29) != 1) driver = 0;
-    ::close(file);
-    return driver;
-}

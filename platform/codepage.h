@@ -52,6 +52,3 @@ unsigned CodePageOfLanguageDriver(unsigned char driver);
 unsigned ChooseCodePage(const std::string& setting, unsigned char languageDriver,
                         const std::string& language);
 
-// The language-driver byte of a dBASE file (offset 29 of its header); 0 when
-// the file cannot be read.
-unsigned char ReadLanguageDriver(const std::string& fileName);

@@ -56,12 +56,3 @@ TEST(CodePage, ChoiceOrder)
     }
 }
 
-TEST(CodePage, ReadsTheLanguageDriverByteOfAFile)
-{
-    TempDir dir;
-    std::string header(32, '\0');
-    header[29] = '\xC9';
-    WriteAll(dir.File("t.dbf"), header);
-    EXPECT_EQ(ReadLanguageDriver(dir.File("t.dbf")), 0xC9);
-    EXPECT_EQ(ReadLanguageDriver(dir.File("missing.dbf")), 0);
-}
