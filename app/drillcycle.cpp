@@ -48,8 +48,6 @@ void TVerbiloDlg::NextQuestion()
                      transcriptLength);
     CountField->setText(QString::asprintf("Count:%u", static_cast<unsigned>(Database->Count)));
     SetAnswering(1);
-    AnswerRight = 1;
-    OrderKept = 1;
 }
 
 void TVerbiloDlg::SetAnswering(int a)
@@ -97,11 +95,7 @@ void TVerbiloDlg::CmReady()
     }
     if (!OrderKept && keys.TestAnswersOrder) AnswerRight = 0;
     for (TVerbiloComboBox* box : Boxes) box->Reveal();
-    Database->WriteBack(AnswerRight);
-    for (unsigned k = 0; k < RowCount; ++k)
-        if (Boxes[k]->Active) RowButtons[k]->setEnabled(false);
-    SetAnswering(0);
-    ShowStatus(1);
+    FinishQuestion();
 }
 
 void TVerbiloDlg::CmRefuse()
@@ -111,11 +105,7 @@ void TVerbiloDlg::CmRefuse()
     OrderKept = 0;
     // A refused question is written back as wrong, and the status says so.
     AnswerRight = 0;
-    Database->WriteBack(0);
-    for (unsigned k = 0; k < RowCount; ++k)
-        if (Boxes[k]->Active) RowButtons[k]->setEnabled(false);
-    SetAnswering(0);
-    ShowStatus(1);
+    FinishQuestion();
 }
 
 void TVerbiloDlg::CheckRow(unsigned id)
@@ -163,7 +153,14 @@ void TVerbiloDlg::CheckRow(unsigned id)
             return;
         }
     }
+    FinishQuestion();
+}
+
+void TVerbiloDlg::FinishQuestion()
+{
     Database->WriteBack(AnswerRight);
+    for (unsigned k = 0; k < RowCount; ++k)
+        if (Boxes[k]->Active) RowButtons[k]->setEnabled(false);
     SetAnswering(0);
     ShowStatus(1);
 }

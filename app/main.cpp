@@ -10,11 +10,7 @@ int main(int argc, char** argv)
 {
     // Ending signals are taken up by the message loop (see TVerbiloApp::Run);
     // blocked here so that no thread started later receives them instead.
-    sigset_t endSignals;
-    sigemptyset(&endSignals);
-    sigaddset(&endSignals, SIGTERM);
-    sigaddset(&endSignals, SIGINT);
-    sigaddset(&endSignals, SIGHUP);
+    const sigset_t endSignals = EndSignals();
     pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
 
     const TIniFile iniFile(SettingsFilePath(argc > 0 ? argv[0] : "verbilo"));

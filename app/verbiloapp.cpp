@@ -14,11 +14,20 @@ TVerbiloApp::TVerbiloApp(int& argc, char** argv) : QApplication(argc, argv)
     setWindowIcon(QIcon(QStringLiteral(":/verbilo.png")));
 }
 
+sigset_t EndSignals()
+{
+    sigset_t ending;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGTERM);
+    sigaddset(&ending, SIGINT);
+    sigaddset(&ending, SIGHUP);
+    return ending;
+}
+
+// The window shows the application's icon.
 std::unique_ptr<TVerbiloDlg> TVerbiloApp::InitMainWindow(const TIniFile& iniFile)
 {
-    auto window = std::make_unique<TVerbiloDlg>(iniFile);
-    window->setWindowIcon(QIcon(QStringLiteral(":/verbilo.png")));
-    return window;
+    return std::make_unique<TVerbiloDlg>(iniFile);
 }
 
 int TVerbiloApp::Run(const TIniFile& iniFile)
@@ -26,11 +35,7 @@ int TVerbiloApp::Run(const TIniFile& iniFile)
     // A request to end (logout, kill) closes the window the ordinary way, so
     // that its position is saved as on Close. The signals were blocked by
     // the program entry before any thread started.
-    sigset_t endSignals;
-    sigemptyset(&endSignals);
-    sigaddset(&endSignals, SIGTERM);
-    sigaddset(&endSignals, SIGINT);
-    sigaddset(&endSignals, SIGHUP);
+    const sigset_t endSignals = EndSignals();
     const int signalFile = signalfd(-1, &endSignals, SFD_CLOEXEC | SFD_NONBLOCK);
     std::unique_ptr<QSocketNotifier> notifier;
     if (signalFile != -1) {
@@ -51,7 +56,6 @@ int TVerbiloApp::Run(const TIniFile& iniFile)
             window = InitMainWindow(iniFile);
         } catch (...) {
             // No table opened; its problems have been shown already.
-            window.reset();
         }
         if (window) {
             window->SetupWindow();

@@ -48,6 +48,9 @@ public:
     void CheckRow(unsigned id);
     void SetAnswering(int a);
     void ShowStatus(int final);
+    // The question is judged: the entry goes back to the table, the rows and
+    // Ready and Refuse close, and the status shows the verdict.
+    void FinishQuestion();
     // Every command of the buttons and window keys passes here; a locked
     // window drops them all.
     void EvCommand(unsigned id);

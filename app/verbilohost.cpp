@@ -39,7 +39,7 @@ unsigned TVerbiloHost::BoldTextWidth(std::string_view view)
     const std::string text(view);
     const auto known = Widths.find(text);
     if (known != Widths.end()) return known->second;
-    const int width = QFontMetrics(BoldFont()).horizontalAdvance(QString::fromStdString(Page.ToUtf8(text)));
+    const int width = QFontMetrics(BoldFont()).horizontalAdvance(QString::fromStdString(Page.ToUtf8(view)));
     const unsigned result = width > 0 ? static_cast<unsigned>(width) : 0;
     Widths.emplace(text, result);
     WidestMeasured = std::max(WidestMeasured, result);

@@ -42,7 +42,7 @@ void TVerbiloStatic::SetText(const std::string& text, unsigned wordStart, unsign
 QString TVerbiloStatic::Segment(std::uint32_t start, std::uint32_t length) const
 {
     if (start >= TextBytes.size()) return {};
-    const std::string bytes = TextBytes.substr(start, std::min<std::size_t>(length, TextBytes.size() - start));
+    const std::string_view bytes = std::string_view(TextBytes).substr(start, length);
     if (!CodePage) return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
     return QString::fromStdString(CodePage->ToUtf8(bytes));
 }

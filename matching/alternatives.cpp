@@ -40,14 +40,7 @@ constexpr std::array<unsigned char, 256> SeparatorBits = MakeSeparatorBits();
 // answers for each, which matters over the long answer lists of the searches.
 unsigned SeparatorsFound(std::string_view text) {
   unsigned found = 0;
-  for (std::string_view::size_type i = 0; i < text.size(); ++i) {
-    if (text[i] == '(') {
-      i = text.find(')', i + 1);
-      if (i == std::string_view::npos) break;
-    } else {
-      found |= SeparatorBits[static_cast<unsigned char>(text[i])];
-    }
-  }
+  ForEachOutsideParentheses(text, [&](char c) { found |= SeparatorBits[static_cast<unsigned char>(c)]; });
   return found;
 }
 

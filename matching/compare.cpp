@@ -3,17 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "matching/alternatives.h"
-#include "matching/brackets.h"
 #include "matching/compareinternal.h"
-
-namespace {
-
-std::string_view TextOf(const char* text) {
-  return text ? std::string_view(text) : std::string_view();
-}
-
-}  // namespace
 
 int CompareInContext(TCompareContext& context, std::string_view first, std::string_view second) {
   // Working copies only where there is a bracket group to drop; the texts

@@ -1,7 +1,7 @@
 #pragma once
 
-// The inner steps of the lenient comparison, for the tests and benchmarks.
-// Program code calls Compare of compare.h.
+// The inner steps of the lenient comparison, shared by its own files, the
+// tests and the benchmarks. Program code calls Compare of compare.h.
 
 #include <string_view>
 
@@ -14,6 +14,11 @@
 #include "matching/parentheses.h"
 #include "matching/separators.h"
 #include "matching/wordboundaries.h"
+
+// The public functions take a null pointer as an empty text.
+inline std::string_view TextOf(const char* text) {
+  return text ? std::string_view(text) : std::string_view();
+}
 
 // Compare with a context the caller made (mode, tick source); the time limit
 // counts from the making of the context.

@@ -2,13 +2,9 @@
 #include <string_view>
 
 #include "matching/compare.h"
-#include "matching/wordboundaries.h"
+#include "matching/compareinternal.h"
 
 namespace {
-
-std::string_view TextOf(const char* text) {
-  return text ? std::string_view(text) : std::string_view();
-}
 
 // The character at position `at` ends a word; a position at or beyond the end
 // of the text is its end. The search keys always pass the typed text's own

@@ -22,13 +22,6 @@ unsigned CountSeparators(std::string_view text, char ch) {
   // A find always lies outside any group, so restarting after it is the same
   // as going on: one pass counts them all.
   unsigned count = 0;
-  for (std::string_view::size_type i = 0; i < text.size(); ++i) {
-    if (text[i] == '(') {
-      i = text.find(')', i + 1);
-      if (i == std::string_view::npos) break;
-    } else {
-      count += text[i] == ch ? 1u : 0u;
-    }
-  }
+  ForEachOutsideParentheses(text, [&](char c) { count += c == ch ? 1u : 0u; });
   return count;
 }

@@ -34,6 +34,13 @@ bool sortsBefore(const QString& a, const QString& b)
 // check would cost more than the occasional duplicate line.
 constexpr int DuplicateCheckLimit = 100;
 
+// The matchers in the one form a search takes: length or mode last.
+int ByStartingWord(const char* s, const char* t, int n) { return MatchStartingWord(s, t, static_cast<unsigned>(n)); }
+int ByContiguousWord(const char* s, const char* t, int n) { return MatchContiguousWord(s, t, static_cast<unsigned>(n)); }
+int ByStartingChars(const char* s, const char* t, int n) { return MatchStartingChars(s, t, static_cast<unsigned>(n)); }
+int ByContiguousChars(const char* s, const char* t, int) { return MatchContiguousChars(s, t); }
+int ByWildcard(const char* s, const char* t, int) { return MatchWildcard(s, t); }
+
 } // namespace
 
 TVerbiloComboBox::TVerbiloComboBox(QWidget* parent, int id)
@@ -67,7 +74,7 @@ void TVerbiloComboBox::SetupWindow()
 
 bool TVerbiloComboBox::ListShown() const { return view()->isVisible(); }
 
-QString TVerbiloComboBox::ToText(const std::string& bytes) const
+QString TVerbiloComboBox::ToText(std::string_view bytes) const
 {
     return QString::fromStdString(CurrentDlg->CodePage().ToUtf8(bytes));
 }
@@ -92,7 +99,6 @@ void TVerbiloComboBox::CbnEditChange()
     const int end = selected ? edit->selectionEnd() : start;
     const bool caretAtStart = selected && edit->cursorPosition() == start;
     clear();
-    hidePopup();
     edit->setText(text);
     if (!selected)
         edit->setCursorPosition(start);
@@ -103,7 +109,7 @@ void TVerbiloComboBox::CbnEditChange()
     ListFilled = 0;
 }
 
-void TVerbiloComboBox::Search(const TMatcher& matcher, int length, bool dropDown)
+void TVerbiloComboBox::Search(TMatcher matcher, int length, bool dropDown)
 {
     CbnEditChange();
     Buffer = TextBytes();
@@ -111,25 +117,19 @@ void TVerbiloComboBox::Search(const TMatcher& matcher, int length, bool dropDown
 
     const TDBFile& database = *CurrentDlg->Database;
     const bool checkDuplicates = CurrentDlg->DedupDone == 0;
-    std::vector<QString> found;
+    QStringList found;
     for (std::size_t i = 0; i < database.AnswerList.size(); ++i) {
         if (matcher(database.AnswerList.c_str(i), Buffer.c_str(), length) != 1) continue;
-        QString item = ToText(std::string(database.AnswerList[i]));
-        if (checkDuplicates && found.size() <= DuplicateCheckLimit &&
-            std::any_of(found.begin(), found.end(), [&](const QString& f) {
-                return QString::compare(f, item, Qt::CaseInsensitive) == 0;
-            }))
+        QString item = ToText(database.AnswerList[i]);
+        if (checkDuplicates && found.size() <= DuplicateCheckLimit && found.contains(item, Qt::CaseInsensitive))
             continue;
         found.push_back(std::move(item));
     }
     std::stable_sort(found.begin(), found.end(), sortsBefore);
 
-    QStringList items;
-    items.reserve(static_cast<qsizetype>(found.size()));
-    for (QString& f : found) items.push_back(std::move(f));
     // Filling the list must not count as the user's edit.
     const QString typed = lineEdit()->text();
-    addItems(items);
+    addItems(found);
     if (count() == 0 || currentIndex() != -1) {
         setCurrentIndex(-1);
         lineEdit()->setText(typed);
@@ -155,55 +155,49 @@ void TVerbiloComboBox::SelectItem(int item)
 void TVerbiloComboBox::CmStartingWord()
 {
     if (CurrentDlg->EntryKeys().StartingWord)
-        Search([](const char* s, const char* t, int n) { return MatchStartingWord(s, t, static_cast<unsigned>(n)); }, -1, true);
+        Search(ByStartingWord, -1, true);
 }
 
 void TVerbiloComboBox::CmContiguousWord()
 {
     if (CurrentDlg->EntryKeys().ContiguousWord)
-        Search([](const char* s, const char* t, int n) { return MatchContiguousWord(s, t, static_cast<unsigned>(n)); }, -1, true);
+        Search(ByContiguousWord, -1, true);
 }
 
 void TVerbiloComboBox::CmStartingChars()
 {
     if (CurrentDlg->EntryKeys().StartingChars)
-        Search([](const char* s, const char* t, int n) { return MatchStartingChars(s, t, static_cast<unsigned>(n)); }, -1, true);
+        Search(ByStartingChars, -1, true);
 }
 
 void TVerbiloComboBox::CmContiguousChars()
 {
     if (CurrentDlg->EntryKeys().ContiguousChars)
-        Search([](const char* s, const char* t, int) { return MatchContiguousChars(s, t); }, 0, true);
+        Search(ByContiguousChars, 0, true);
 }
 
 void TVerbiloComboBox::CmInterlacingChars()
 {
     if (CurrentDlg->EntryKeys().InterlacingChars)
-        Search([](const char* s, const char* t, int mode) { return Compare(s, t, mode); }, 1, true);
+        Search(Compare, 1, true);
 }
 
 void TVerbiloComboBox::CmInterlacingPhrases()
 {
     if (CurrentDlg->EntryKeys().InterlacingPhrases)
-        Search([](const char* s, const char* t, int mode) { return Compare(s, t, mode); }, 0, true);
+        Search(Compare, 0, true);
 }
 
 void TVerbiloComboBox::CmWildcardMatches()
 {
     if (CurrentDlg->EntryKeys().WildcardMatches)
-        Search([](const char* s, const char* t, int) { return MatchWildcard(s, t); }, -1, true);
+        Search(ByWildcard, -1, true);
 }
 
 void TVerbiloComboBox::CmToggleList()
 {
     const bool wasShown = ListShown();
-    if (!wasShown && !ListFilled) {
-        const TKeys& keys = CurrentDlg->EntryKeys();
-        if (keys.StartingChars)
-            Search([](const char* s, const char* t, int n) { return MatchStartingChars(s, t, static_cast<unsigned>(n)); }, -1, false);
-        else if (keys.StartingWord)
-            Search([](const char* s, const char* t, int n) { return MatchStartingWord(s, t, static_cast<unsigned>(n)); }, -1, true);
-    }
+    if (!wasShown && !ListFilled) FillByDefault();
     if (wasShown)
         hidePopup();
     else if (!ListShown())
@@ -216,11 +210,16 @@ void TVerbiloComboBox::CmNextItem()
         if (currentIndex() < count() - 1) SelectItem(currentIndex() + 1);
         return;
     }
+    FillByDefault();
+}
+
+void TVerbiloComboBox::FillByDefault()
+{
     const TKeys& keys = CurrentDlg->EntryKeys();
     if (keys.StartingChars)
-        Search([](const char* s, const char* t, int n) { return MatchStartingChars(s, t, static_cast<unsigned>(n)); }, -1, false);
+        Search(ByStartingChars, -1, false);
     else if (keys.StartingWord)
-        Search([](const char* s, const char* t, int n) { return MatchStartingWord(s, t, static_cast<unsigned>(n)); }, -1, true);
+        Search(ByStartingWord, -1, true);
 }
 
 void TVerbiloComboBox::CmClearList()
@@ -242,9 +241,8 @@ bool TVerbiloComboBox::IsBoxKey(int key, Qt::KeyboardModifiers modifiers)
     return (key >= Qt::Key_F2 && key <= Qt::Key_F9) || key == Qt::Key_Down;
 }
 
-bool TVerbiloComboBox::RunKeyCommand(int key, Qt::KeyboardModifiers modifiers)
+void TVerbiloComboBox::RunKeyCommand(int key)
 {
-    if (!IsBoxKey(key, modifiers)) return false;
     switch (key) {
     case Qt::Key_F2: CmStartingWord(); break;
     case Qt::Key_F3: CmContiguousWord(); break;
@@ -256,9 +254,8 @@ bool TVerbiloComboBox::RunKeyCommand(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_F9: CmWildcardMatches(); break;
     case Qt::Key_Down: CmNextItem(); break;
     case Qt::Key_Delete: CmClearList(); break;
-    default: return false;
+    default: break;
     }
-    return true;
 }
 
 bool TVerbiloComboBox::TakeBoxKey(QEvent* event, bool windowKeysFirst)
@@ -282,7 +279,7 @@ bool TVerbiloComboBox::TakeBoxKey(QEvent* event, bool windowKeysFirst)
     }
     if (!boxKey) return false;
     // A locked window ignores the answer boxes' commands as well.
-    if (!CurrentDlg->Locked) RunKeyCommand(key->key(), key->modifiers());
+    if (!CurrentDlg->Locked) RunKeyCommand(key->key());
     return true;
 }
 

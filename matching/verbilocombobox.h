@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 #include <QRect>
 #include <cstdint>
-#include <functional>
 #include <string>
+#include <string_view>
 
 // Answer boxes created since the drill window last rebuilt its rows; each
 // box takes its place (and its row) from it.
@@ -18,7 +18,7 @@ class TVerbiloComboBox : public QComboBox {
     Q_OBJECT
 public:
     // (answer-list string, typed text, length or mode) -> 1 for a match.
-    using TMatcher = std::function<int(const char*, const char*, int)>;
+    using TMatcher = int (*)(const char*, const char*, int);
 
     TVerbiloComboBox(QWidget* parent, int id);
 
@@ -40,7 +40,7 @@ public:
     void CmNextItem();
     void CmClearList();
 
-    void Search(const TMatcher& matcher, int length, bool dropDown);
+    void Search(TMatcher matcher, int length, bool dropDown);
 
     // The box's share of judging a question.
     void CheckExact();
@@ -72,7 +72,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool RunKeyCommand(int key, Qt::KeyboardModifiers modifiers);
+    // Runs the command of a box key (IsBoxKey).
+    void RunKeyCommand(int key);
+    // F4 and Down with no search result: the F5 search when it works, else
+    // the F2 search.
+    void FillByDefault();
     // The box keys of a key event; true when the event was one.
     bool TakeBoxKey(QEvent* event, bool windowKeysFirst);
     // Runs the window's command for a key pressed in the open list.
@@ -80,5 +84,5 @@ private:
     static bool IsBoxKey(int key, Qt::KeyboardModifiers modifiers);
     void ShowTranslation(const QFont& font);
     void SelectItem(int item);
-    QString ToText(const std::string& bytes) const;
+    QString ToText(std::string_view bytes) const;
 };

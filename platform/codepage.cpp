@@ -93,7 +93,7 @@ TCodePage::TCodePage(unsigned number) : CodePageNumber(number)
     if (converter != reinterpret_cast<iconv_t>(-1)) iconv_close(converter);
 }
 
-std::string TCodePage::ToUtf8(const std::string& bytes) const
+std::string TCodePage::ToUtf8(std::string_view bytes) const
 {
     std::string text;
     text.reserve(bytes.size());

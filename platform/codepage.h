@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 // The word table keeps single-byte text of one code page; the widgets work in
@@ -16,7 +17,7 @@ public:
 
     // Stored bytes to UTF-8. A byte the code page leaves undefined shows as
     // U+FFFD.
-    std::string ToUtf8(const std::string& bytes) const;
+    std::string ToUtf8(std::string_view bytes) const;
     // UTF-8 to stored bytes, one byte per character. A character the code
     // page cannot hold becomes Unmappable.
     std::string FromUtf8(const std::string& utf8) const;
