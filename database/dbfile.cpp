@@ -28,7 +28,6 @@ constexpr char ThirdName[10] = {'T', 'H', 'I', 'R', 'D', 'L', 'A', 'N', 'G'};
 constexpr char LastChangeName[10] = {'L', 'A', 'S', 'T', 'C', 'H', 'A', 'N', 'G', 'E'};
 constexpr char CountName[10] = {'C', 'O', 'U', 'N', 'T'};
 
-constexpr const char* CannotOpen = "Cannot open database file.\r\nPlease specify the correct path.";
 constexpr const char* NoRecords =
     "There are no records in the database.\r\nPlease add some records and try again.";
 constexpr const char* LengthsDiffer =
@@ -130,7 +129,7 @@ int TDBFile::Open()
         // No settings file either: this is the first start, and the Options
         // dialog that follows says everything a message could.
         if (!FileExists(Options->IniFile.FileName.Text)) return 0;
-        return ReportProblem(CannotOpen);
+        return ReportProblem(CannotOpenMessage);
     }
 
     unsigned char header[32];

@@ -11,6 +11,10 @@
 class TOptions;
 class TSequentialReader;
 
+// The message for a table that cannot be opened for reading and writing.
+inline constexpr const char* CannotOpenMessage =
+    "Cannot open database file.\r\nPlease specify the correct path.";
+
 // Text capacity of every answer box: the translation field length + 1.
 // Published by the most recent successful structure check of a table.
 extern unsigned AnswerTextSize;
@@ -35,6 +39,9 @@ public:
     // Reads the record at the file position and returns its age in days.
     std::uint32_t ReadRecord();
     static void TrimRight(char* buffer, unsigned length);
+    // Decodes the deletion byte and COUNT of a record of which `got` bytes
+    // were read, and returns its age; all the due test needs.
+    std::uint32_t DecodeBookkeeping(const char* record, std::size_t got);
     int IsDue(std::uint32_t age) const;
     // Writes LASTCHANGE and COUNT of the current record straight to the file.
     // 1: the record is still due; 0: it has left the pool; -1: the file could
@@ -92,9 +99,6 @@ private:
     // hold that many descriptors or the file ends inside its header.
     bool ReadDescriptor(std::uint32_t index, TDescriptor& descriptor);
     int Scan();
-    // Decodes the deletion byte and COUNT of a record of which `got` bytes
-    // were read, and returns its age; all the due test needs.
-    std::uint32_t DecodeBookkeeping(const char* record, std::size_t got);
     // Decodes the text fields of a record read in full.
     void DecodeTexts(const char* record);
     // Adds the record's non-empty translations to AnswerList.

@@ -128,21 +128,32 @@ unsigned AnsiCodePageForLanguage(const std::string& language)
     return 1252;
 }
 
+namespace {
+
+// The dBASE language-driver bytes that name a code page. The first byte of
+// each code page is the one dBASE tools write; the later ones are read too.
+constexpr struct {
+    unsigned char Driver;
+    unsigned CodePage;
+} LanguageDrivers[] = {
+    {0x03, 1252}, {0xC8, 1250}, {0xC9, 1251}, {0xCA, 1254}, {0xCB, 1253},
+    {0x01, 437},  {0x02, 850},  {0x26, 866},  {0x57, 1252}, {0x65, 866},
+};
+
+}  // namespace
+
 unsigned CodePageOfLanguageDriver(unsigned char driver)
 {
-    switch (driver) {
-    case 0x03:
-    case 0x57: return 1252;
-    case 0xC8: return 1250;
-    case 0xC9: return 1251;
-    case 0xCA: return 1254;
-    case 0xCB: return 1253;
-    case 0x01: return 437;
-    case 0x02: return 850;
-    case 0x26:
-    case 0x65: return 866;
-    default: return 0;
-    }
+    for (const auto& entry : LanguageDrivers)
+        if (entry.Driver == driver) return entry.CodePage;
+    return 0;
+}
+
+unsigned char LanguageDriverOfCodePage(unsigned codePage)
+{
+    for (const auto& entry : LanguageDrivers)
+        if (entry.CodePage == codePage) return entry.Driver;
+    return 0;
 }
 
 unsigned ChooseCodePage(const std::string& setting, unsigned char languageDriver,

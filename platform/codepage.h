@@ -46,6 +46,9 @@ unsigned AnsiCodePageForLanguage(const std::string& language);
 // The code page that a dBASE language-driver byte (header offset 29) names;
 // 0 when the byte names none.
 unsigned CodePageOfLanguageDriver(unsigned char driver);
+// The language-driver byte a table of that code page is written with; 0
+// for a code page no byte names.
+unsigned char LanguageDriverOfCodePage(unsigned codePage);
 
 // The code page of a table, first match wins: the setting (a number such as
 // "1251") when it holds one, the table's language-driver byte, the user's

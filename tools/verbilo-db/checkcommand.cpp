@@ -5,35 +5,15 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <vector>
 
-#include "database/daynumber.h"
 #include "database/dbfile.h"
+#include "database/seqreader.h"
 #include "options/options.h"
 #include "platform/profile.h"
 #include "tools/verbilo-db/consolehost.h"
 
 namespace {
-
-constexpr const char* CannotOpen = "Cannot open database file.\r\nPlease specify the correct path.";
-
-// A number read from a fixed-width group as atol reads it: blanks skipped,
-// an optional sign, digits up to the first other character.
-long GroupNumber(const char* text, std::size_t width)
-{
-    std::size_t i = 0;
-    while (i < width && text[i] == ' ')
-        ++i;
-    bool negative = false;
-    if (i < width && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    long value = 0;
-    for (; i < width && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = value * 10 + (text[i] - '0');
-    return negative ? -value : value;
-}
 
 struct TSummary {
     unsigned Live = 0;
@@ -43,25 +23,16 @@ struct TSummary {
     std::map<unsigned, unsigned> ByCount;  // live entries per COUNT value
 };
 
-// Every record once, judged by the table's own due test. The open table
-// reads only what the drill needs, so the bookkeeping of each record (the
-// deletion byte and the last ten characters, LASTCHANGE and COUNT) is read
-// here and handed to it.
-bool Summarise(const std::string& path, TDBFile& table, TSummary& summary)
+// Every record once, judged by the table's own due test.
+bool Summarise(TDBFile& table, TSummary& summary)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.seekg(table.HeaderLength))
-        return false;
-    const std::uint32_t today = DayNumber(table.Today);
-    std::vector<char> record(table.RecordLength);
+    TSequentialReader reader(table.File, table.HeaderLength);
     for (std::uint32_t r = 0; r < table.RecordCount; ++r) {
-        if (!in.read(record.data(), static_cast<std::streamsize>(record.size())))
+        std::size_t got = 0;
+        const char* record = reader.Next(table.RecordLength, got);
+        if (got < table.RecordLength)
             return false;
-        const char* bookkeeping = record.data() + record.size() - 10;
-        table.Deleted = record[0];
-        table.Count = static_cast<std::uint32_t>(GroupNumber(bookkeeping + 8, 2));
-        const std::uint32_t changed = DayNumber(GroupNumber(bookkeeping, 4), GroupNumber(bookkeeping + 4, 2),
-                                                GroupNumber(bookkeeping + 6, 2));
+        const std::uint32_t age = table.DecodeBookkeeping(record, got);
         if (table.Deleted != ' ') {
             ++summary.Deleted;
             continue;
@@ -70,7 +41,7 @@ bool Summarise(const std::string& path, TDBFile& table, TSummary& summary)
         ++summary.ByCount[table.Count];
         if (table.Count >= table.Options->MaximumCount)
             ++summary.Learned;
-        else if (table.IsDue(today - changed))
+        else if (table.IsDue(age))
             ++summary.Due;
     }
     return true;
@@ -85,7 +56,7 @@ int RunCheck(const TCheckRequest& request, std::ostream& out, std::ostream& err)
     const int probe = ::open(request.TablePath.c_str(), O_RDWR);
     if (probe < 0) {
         const int why = errno;
-        err << ConsoleText(CannotOpen) << '\n'
+        err << ConsoleText(CannotOpenMessage) << '\n'
             << request.TablePath << ": " << std::strerror(why) << '\n';
         return 1;
     }
@@ -98,12 +69,12 @@ int RunCheck(const TCheckRequest& request, std::ostream& out, std::ostream& err)
     TDBFile table(options, host);
     if (!table.IsOpen()) {
         if (!host.Reported())
-            err << ConsoleText(CannotOpen) << '\n';
+            err << ConsoleText(CannotOpenMessage) << '\n';
         return 1;
     }
 
     TSummary summary;
-    if (!Summarise(request.TablePath, table, summary)) {
+    if (!Summarise(table, summary)) {
         err << request.TablePath << ": the records cannot be read\n";
         return 1;
     }

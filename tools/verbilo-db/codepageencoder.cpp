@@ -1,32 +1,13 @@
 #include "tools/verbilo-db/codepageencoder.h"
 
+#include "platform/codepage.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
 
 namespace {
-
-struct TCodePageName {
-    unsigned CodePage;
-    const char* IconvName;
-    unsigned char Driver;
-};
-
-// The language-driver bytes that dBASE tools write for these code pages.
-constexpr TCodePageName CodePages[] = {
-    {1251, "CP1251", 0xC9}, {1252, "CP1252", 0x03}, {1250, "CP1250", 0xC8},
-    {1253, "CP1253", 0xCB}, {1254, "CP1254", 0xCA}, {866, "CP866", 0x26},
-    {437, "CP437", 0x01},   {850, "CP850", 0x02},
-};
-
-const TCodePageName* Find(unsigned codePage)
-{
-    for (const TCodePageName& name : CodePages)
-        if (name.CodePage == codePage)
-            return &name;
-    return nullptr;
-}
 
 // Length of the well-formed UTF-8 sequence at text[i], 0 when there is none.
 std::size_t SequenceLength(const std::string& text, std::size_t i)
@@ -58,21 +39,20 @@ std::size_t SequenceLength(const std::string& text, std::size_t i)
 
 bool TCodePageEncoder::IsSupported(unsigned codePage)
 {
-    return Find(codePage) != nullptr;
+    return LanguageDriverOfCodePage(codePage) != 0;
 }
 
 unsigned char TCodePageEncoder::LanguageDriver(unsigned codePage)
 {
-    const TCodePageName* name = Find(codePage);
-    return name ? name->Driver : 0;
+    return LanguageDriverOfCodePage(codePage);
 }
 
 TCodePageEncoder::TCodePageEncoder(unsigned codePage) : CodePage(codePage)
 {
-    const TCodePageName* name = Find(codePage);
-    if (!name)
+    if (!IsSupported(codePage))
         throw std::invalid_argument("code page " + std::to_string(codePage) + " is not supported");
-    Converter = iconv_open(name->IconvName, "UTF-8");
+    const std::string name = "CP" + std::to_string(codePage);
+    Converter = iconv_open(name.c_str(), "UTF-8");
     if (Converter == reinterpret_cast<iconv_t>(-1))
         throw std::runtime_error("this system cannot convert to code page " + std::to_string(codePage));
 }
