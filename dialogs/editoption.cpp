@@ -42,5 +42,10 @@ void TEditOption<unsigned int>::SetupWindow() { setText(ShownText(WriteText(Opti
 void TEditOption<unsigned int>::CleanupWindow()
 {
     if (!Option->Accepted) return;
-    ParseLeadingUnsigned(text().toStdString(), Option->Value, Limit);
+    TypedValue(Option->Value);
+}
+
+bool TEditOption<unsigned int>::TypedValue(unsigned& value) const
+{
+    return ParseLeadingUnsigned(text().toStdString(), value, Limit);
 }

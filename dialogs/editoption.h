@@ -34,6 +34,10 @@ public:
     void SetupWindow() override;
     void CleanupWindow() override;
 
+    // The number the field's text starts with, at most Limit; false when
+    // the text does not start with a number.
+    bool TypedValue(unsigned& value) const;
+
     TOption<unsigned int>* Option;
     // A larger typed number is stored as this one.
     unsigned Limit = std::numeric_limits<unsigned>::max();

@@ -8,20 +8,19 @@
 
 namespace {
 
-// The check boxes in resource order, with the record field each shows.
+// The check boxes in resource order; box i shows field i of the record.
 struct TKeyBox {
     int Id;
     const char* Text;
-    unsigned Field;
     int Y;
 };
 
 constexpr TKeyBox KeyBoxes[TKeys::FieldCount] = {
-    {509, " &Test Interlace", 0, 10},          {510, " Test Answers &Order", 1, 24},
-    {502, " F2 - Starting &Word", 2, 38},      {503, " F3 - Contiguous Wo&rd", 3, 52},
-    {504, " F5 - &Starting Chars", 4, 66},     {505, " F6 - Conti&guous Chars", 5, 80},
-    {506, " F7 - &Interlacing Chars", 6, 94},  {507, " F8 - Interlacing &Phrases", 7, 108},
-    {508, " F9 - Wildcard &Matches", 8, 122},
+    {509, " &Test Interlace", 10},          {510, " Test Answers &Order", 24},
+    {502, " F2 - Starting &Word", 38},      {503, " F3 - Contiguous Wo&rd", 52},
+    {504, " F5 - &Starting Chars", 66},     {505, " F6 - Conti&guous Chars", 80},
+    {506, " F7 - &Interlacing Chars", 94},  {507, " F8 - Interlacing &Phrases", 108},
+    {508, " F9 - Wildcard &Matches", 122},
 };
 
 } // namespace
@@ -31,8 +30,7 @@ TKeysComboBox::TKeysComboBox(QWidget* parent, int resourceId, TOptionList<TKeys>
 {
     for (unsigned i = 0; i < TKeys::FieldCount; ++i)
         Boxes[i] = std::make_unique<TCheckMember<TKeys>>(parent, KeyBoxes[i].Id,
-                                                         QString::fromLatin1(KeyBoxes[i].Text), this,
-                                                         KeyBoxes[i].Field);
+                                                         QString::fromLatin1(KeyBoxes[i].Text), this, i);
 }
 
 TKeysDialog::TKeysDialog(QWidget* parent, TOptionList<TKeys>* keys)
@@ -43,11 +41,11 @@ TKeysDialog::TKeysDialog(QWidget* parent, TOptionList<TKeys>* keys)
 
     QLabel* countLabel = AddStatic(QStringLiteral("&Count:"), 91, 11, 32, 8);
     countLabel->setBuddy(&KeysList);
-    Place(&KeysList, 501, 92, 24, 30, 48);
+    Place(&KeysList, 92, 24, 30, 48);
     QList<QWidget*> order{countLabel, &KeysList};
     for (unsigned i = 0; i < TKeys::FieldCount; ++i) {
         TCheckMember<TKeys>* box = KeysList.Boxes[i].get();
-        Place(box, KeyBoxes[i].Id, 10, KeyBoxes[i].Y, 75, 12);
+        Place(box, 10, KeyBoxes[i].Y, 75, 12);
         order << box;
     }
     QPushButton* ok = AddButton(IDOK, QStringLiteral("OK"), 91, 83, 32, 14);
@@ -81,12 +79,6 @@ void TKeysDialog::FitCheckBoxTexts()
     }
     for (const auto& box : KeysList.Boxes) box->resize(box->width() + TextRoom, box->height());
     setFixedSize(width() + TextRoom, height());
-}
-
-// The check boxes go before the list control they point into.
-TKeysDialog::~TKeysDialog()
-{
-    for (auto& box : KeysList.Boxes) box.reset();
 }
 
 void TKeysDialog::CmHelp() { ShowHelp(this); }

@@ -27,7 +27,6 @@ public:
     static constexpr int ResourceId = 500;
 
     TKeysDialog(QWidget* parent, TOptionList<TKeys>* keys);
-    ~TKeysDialog() override;
 
     void CmHelp();
 

@@ -127,9 +127,8 @@ void TOptionDialog::PlaceDialog(const QString& caption, int x, int y, int width,
     move(origin + QPoint(Units.X(x), Units.Y(y)));
 }
 
-void TOptionDialog::Place(QWidget* control, int id, int x, int y, int width, int height)
+void TOptionDialog::Place(QWidget* control, int x, int y, int width, int height)
 {
-    if (id >= 0) control->setObjectName(QString::number(id));
     control->setGeometry(Units.Rect(x, y, width, height));
 }
 
@@ -138,7 +137,7 @@ QLabel* TOptionDialog::AddStatic(const QString& text, int x, int y, int width, i
     auto* label = new QLabel(text, this);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
-    Place(label, -1, x, y, width, height);
+    Place(label, x, y, width, height);
     return label;
 }
 
@@ -146,14 +145,15 @@ QGroupBox* TOptionDialog::AddGroupBox(const QString& text, int x, int y, int wid
 {
     auto* box = new TGroupBox(text, this);
     box->setFocusPolicy(Qt::NoFocus);
-    Place(box, -1, x, y, width, height);
+    Place(box, x, y, width, height);
     return box;
 }
 
 QPushButton* TOptionDialog::AddButton(int id, const QString& text, int x, int y, int width, int height)
 {
     auto* button = new QPushButton(text, this);
-    Place(button, id, x, y, width, height);
+    button->setObjectName(QString::number(id));
+    Place(button, x, y, width, height);
     return button;
 }
 

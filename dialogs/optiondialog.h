@@ -52,9 +52,9 @@ protected:
     // owner).
     void PlaceDialog(const QString& caption, int x, int y, int width, int height);
 
-    // The controls of a resource, placed in dialog units; the id becomes the
-    // object name so that the control can be found by it.
-    void Place(QWidget* control, int id, int x, int y, int width, int height);
+    // The controls of a resource, placed in dialog units. Each control
+    // carries its id as its object name, so that it can be found by it.
+    void Place(QWidget* control, int x, int y, int width, int height);
     QLabel* AddStatic(const QString& text, int x, int y, int width, int height);
     QGroupBox* AddGroupBox(const QString& text, int x, int y, int width, int height);
     QPushButton* AddButton(int id, const QString& text, int x, int y, int width, int height);

@@ -8,7 +8,6 @@
 
 #include "app/help.h"
 #include "dialogs/keysdialog.h"
-#include "options/numbertext.h"
 #include "options/relativepath.h"
 
 TVerbiloOptions::TVerbiloOptions(QWidget* parent, TOptions& options)
@@ -35,24 +34,24 @@ TVerbiloOptions::TVerbiloOptions(QWidget* parent, TOptions& options)
     QGroupBox* databaseGroup = AddGroupBox(QStringLiteral("&Database"), 10, 10, 79, 107);
     QLabel* fileLabel = AddStatic(QStringLiteral("&File:"), 17, 35, 20, 8);
     fileLabel->setBuddy(&DatabaseFileEdit);
-    Place(&DatabaseFileEdit, 121, 17, 47, 66, 12);
+    Place(&DatabaseFileEdit, 17, 47, 66, 12);
     QPushButton* browse = AddButton(122, QStringLiteral("&Browse..."), 43, 24, 40, 14);
     // The field flags follow the database; the user only reads them.
-    Place(&PartOfSpeechBox, 123, 17, 67, 60, 12);
+    Place(&PartOfSpeechBox, 17, 67, 60, 12);
     PartOfSpeechBox.setFocusPolicy(Qt::ClickFocus);
-    Place(&TranscriptionBox, 124, 17, 83, 60, 12);
-    Place(&ThirdLanguageBox, 125, 17, 99, 63, 12);
+    Place(&TranscriptionBox, 17, 83, 60, 12);
+    Place(&ThirdLanguageBox, 17, 99, 63, 12);
     for (TCheckOption* box : {&PartOfSpeechBox, &TranscriptionBox, &ThirdLanguageBox}) box->setEnabled(false);
 
     QGroupBox* ageGroup = AddGroupBox(QStringLiteral("&Age"), 95, 10, 51, 107);
-    Place(&AgeCombo, 126, 102, 38, 37, 73);
+    Place(&AgeCombo, 102, 38, 37, 73);
     QPushButton* ageAdd = AddButton(128, QStringLiteral("&+  +  +"), 102, 22, 11, 12);
     QPushButton* ageDelete = AddButton(130, QStringLiteral("&-  \u2013  -"), 115, 22, 11, 12);
     QPushButton* ageReplace = AddButton(129, QStringLiteral("&=  =  ="), 128, 22, 11, 12);
 
     QLabel* countLabel = AddStatic(QStringLiteral("&Maximum Count:"), 154, 85, 32, 18);
     countLabel->setBuddy(&MaximumCountEdit);
-    Place(&MaximumCountEdit, 127, 154, 105, 35, 12);
+    Place(&MaximumCountEdit, 154, 105, 35, 12);
     QPushButton* ok = AddButton(IDOK, QStringLiteral("OK"), 154, 10, 35, 14);
     ok->setDefault(true);
     QPushButton* cancel = AddButton(IDCANCEL, QStringLiteral("Cancel"), 154, 28, 35, 14);
@@ -86,7 +85,7 @@ void TVerbiloOptions::CmOk()
 void TVerbiloOptions::FitKeysToMaximumCount()
 {
     unsigned count = 0;
-    if (!ParseLeadingUnsigned(MaximumCountEdit.text().toStdString(), count, MaximumCountEdit.Limit)) return;
+    if (!MaximumCountEdit.TypedValue(count)) return;
     // New records get the default key settings.
     KeysOption.resize(count);
 }
