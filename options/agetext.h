@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cctype>
-#include <limits>
+#include <charconv>
 #include <string_view>
 
 #include "options/age.h"
@@ -31,13 +31,7 @@ inline bool ParseAgeText(std::string_view text, TAge& age)
     const unsigned keyLength = AgeKeyLength(text);
     if (keyLength == 0) return false;
     auto number = [](std::string_view digits, unsigned& out) {
-        unsigned long long n = 0;
-        for (char c : digits) {
-            n = n * 10 + static_cast<unsigned>(c - '0');
-            if (n > std::numeric_limits<unsigned>::max()) return false;
-        }
-        out = static_cast<unsigned>(n);
-        return true;
+        return std::from_chars(digits.data(), digits.data() + digits.size(), out).ec == std::errc();
     };
     TAge parsed;
     if (!number(text.substr(0, keyLength - 1), parsed.Count)) return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cctype>
+#include <charconv>
 #include <limits>
 #include <string_view>
 
@@ -12,14 +13,10 @@
 inline bool ParseLeadingUnsigned(std::string_view text, unsigned& value,
                                  unsigned limit = std::numeric_limits<unsigned>::max())
 {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    if (i == text.size() || !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
-    unsigned long long n = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-        n = n * 10 + static_cast<unsigned>(text[i] - '0');
-        if (n > limit) n = static_cast<unsigned long long>(limit) + 1;
-    }
-    value = n > limit ? limit : static_cast<unsigned>(n);
+    const std::size_t i = text.find_first_not_of(" \t");
+    if (i == std::string_view::npos || !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    unsigned n = 0;
+    const auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), n);
+    value = error == std::errc::result_out_of_range || n > limit ? limit : n;
     return true;
 }
