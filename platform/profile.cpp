@@ -2,18 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/replacefile.h"
 
 namespace {
 
@@ -115,33 +111,14 @@ bool FindSection(const std::vector<Line>& lines, const std::string& section, Sec
     return false;
 }
 
-// The file is replaced as a whole through a temporary file beside it, so that
-// a crash during a write never leaves half a settings file.
-bool ReplaceFile(const std::string& fileName, const std::string& content)
+// The settings file is replaced as a whole, so that a crash during a write
+// never leaves half a settings file; its folder is made on the first write.
+bool WriteWholeFile(const std::string& fileName, const std::string& content)
 {
-    namespace fs = std::filesystem;
     std::error_code error;
-    fs::path path(fileName);
-    if (path.has_parent_path()) fs::create_directories(path.parent_path(), error);
-    std::string temporary = fileName + ".tmp-XXXXXX";
-    int fd = mkstemp(temporary.data());
-    if (fd < 0) return false;
-    std::size_t written = 0;
-    while (written < content.size()) {
-        ssize_t n = write(fd, content.data() + written, content.size() - written);
-        if (n <= 0) {
-            close(fd);
-            unlink(temporary.c_str());
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    fchmod(fd, 0644);
-    if (fsync(fd) != 0 || close(fd) != 0 || std::rename(temporary.c_str(), fileName.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    const std::filesystem::path path(fileName);
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
+    return ReplaceFile(fileName, content, 0644) == 0;
 }
 
 }  // namespace
@@ -216,7 +193,7 @@ bool WriteProfileString(const std::string& fileName, const std::string& section,
     PlaceValue(lines, section, key, key + "=" + value, eol);
     std::string out;
     for (const Line& line : lines) out += line.Text + line.End;
-    return ReplaceFile(fileName, out);
+    return WriteWholeFile(fileName, out);
 }
 
 bool FileExists(const std::string& fileName)

@@ -1,8 +1,6 @@
 #include "tools/verbilo-db/importcommand.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +14,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/replacefile.h"
 #include "tools/verbilo-db/codepageencoder.h"
 #include "tools/verbilo-db/csvreader.h"
 #include "tools/verbilo-db/dbfwriter.h"
@@ -131,34 +130,13 @@ std::chrono::year_month_day Today()
 void WriteAtomically(const std::string& path, const std::vector<TDbfField>& fields,
                      const std::vector<std::vector<std::string>>& records, unsigned char driver)
 {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0)
-        throw TImportError("cannot write " + path + ": " + std::strerror(errno));
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-
     std::ostringstream bytes;
     WriteDbf(bytes, fields, records, driver, Today());
-    const std::string data = bytes.str();
-    std::size_t written = 0;
-    while (written < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        written += static_cast<std::size_t>(n);
-    }
-    const int error = errno;
-    const bool ok = written == data.size() && fsync(fd) == 0;
-    ::close(fd);
-    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int why = ok ? errno : error;
-        std::remove(temporary.c_str());
+    // A new table gets the permissions the user's umask allows.
+    const mode_t mask = umask(0);
+    umask(mask);
+    if (const int why = ReplaceFile(path, bytes.str(), 0666 & ~mask))
         throw TImportError("cannot write " + path + ": " + std::strerror(why));
-    }
 }
 
 int Import(const TImportRequest& request, std::ostream& out)
