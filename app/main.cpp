@@ -1,9 +1,9 @@
 #include <csignal>
 #include <pthread.h>
 
-#include "app/fonts.h"
+#include "app/look/fonts.h"
 #include "app/verbiloapp.h"
-#include "app/zoom.h"
+#include "app/look/zoom.h"
 #include "options/inifile.h"
 #include "platform/settingspath.h"
 

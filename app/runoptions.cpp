@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QMessageBox>
 
-#include "app/fonts.h"
-#include "app/help.h"
-#include "app/firststart.h"
+#include "app/look/fonts.h"
+#include "app/help/help.h"
+#include "app/firststart/firststart.h"
 #include "dialogs/verbilooptions.h"
 #include "platform/profile.h"
 

@@ -6,7 +6,7 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
-#include "app/verbilodlg.h"
+#include "app/drillwindow/verbilodlg.h"
 
 TVerbiloApp::TVerbiloApp(int& argc, char** argv) : QApplication(argc, argv)
 {

@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/fonts.h"
-#include "app/verbilodlg.h"
+#include "app/look/fonts.h"
+#include "app/drillwindow/verbilodlg.h"
 #include "database/dbfile.h"
 #include "options/inifile.h"
 #include "tests/support/dbfixture.h"

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/fonts.h"
-#include "app/statisticswindow.h"
-#include "app/verbilodlg.h"
+#include "app/look/fonts.h"
+#include "app/statistics/statisticswindow.h"
+#include "app/drillwindow/verbilodlg.h"
 #include "database/dbfile.h"
 #include "options/inifile.h"
 #include "tests/support/dbfixture.h"

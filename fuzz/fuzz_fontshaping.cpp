@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "app/fontshaping.h"
+#include "app/look/fontshaping.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

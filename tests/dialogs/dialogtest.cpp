@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "app/fonts.h"
+#include "app/look/fonts.h"
 
 namespace {
 

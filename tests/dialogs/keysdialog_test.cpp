@@ -4,7 +4,7 @@
 
 #include <QTextBrowser>
 
-#include "app/helpwindow.h"
+#include "app/help/helpwindow.h"
 #include "dialogtest.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include <QTextBrowser>
 
-#include "app/helpwindow.h"
+#include "app/help/helpwindow.h"
 #include "dialogtest.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <filesystem>
 
-#include "app/helpwindow.h"
-#include "app/zoom.h"
+#include "app/help/helpwindow.h"
+#include "app/look/zoom.h"
 #include "tests/ui/uitest.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/help.h"
-#include "app/helpwindow.h"
+#include "app/help/help.h"
+#include "app/help/helpwindow.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <random>
 
-#include "app/fonts.h"
-#include "app/nearlyrighthint.h"
-#include "app/verbilostatic.h"
+#include "app/look/fonts.h"
+#include "app/drillwindow/nearlyrighthint.h"
+#include "app/drillwindow/verbilostatic.h"
 #include "options/options.h"
 #include "resources/controlids.h"
 #include "tests/ui/uitest.h"

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <filesystem>
 
-#include "app/barchart.h"
-#include "app/statisticswindow.h"
+#include "app/statistics/barchart.h"
+#include "app/statistics/statisticswindow.h"
 #include "tests/ui/uitest.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QTextDocument>
 #include <filesystem>
 
-#include "app/themecolours.h"
+#include "app/look/themecolours.h"
 #include "tests/ui/uitest.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include "app/fonts.h"
+#include "app/look/fonts.h"
 
 int main(int argc, char** argv)
 {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/verbilodlg.h"
+#include "app/drillwindow/verbilodlg.h"
 #include "database/dbfile.h"
 #include "matching/verbilocombobox.h"
 #include "options/inifile.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "app/fonts.h"
-#include "app/verbilostatic.h"
+#include "app/look/fonts.h"
+#include "app/drillwindow/verbilostatic.h"
 #include "options/options.h"
 #include "tests/support/dbfixture.h"
 

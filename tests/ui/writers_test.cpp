@@ -13,7 +13,7 @@
 #include <iterator>
 #include <map>
 
-#include "app/verbilostatic.h"
+#include "app/drillwindow/verbilostatic.h"
 #include "tests/ui/uitest.h"
 
 namespace {

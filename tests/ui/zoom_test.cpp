@@ -5,8 +5,8 @@
 #include <QMenu>
 #include <QWindow>
 
-#include "app/verbilostatic.h"
-#include "app/zoom.h"
+#include "app/drillwindow/verbilostatic.h"
+#include "app/look/zoom.h"
 #include "platform/profile.h"
 #include "tests/ui/uitest.h"
 

@@ -1,4 +1,4 @@
-#include "app/verbilodlg.h"
+#include "app/drillwindow/verbilodlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,12 +15,12 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "app/fonts.h"
-#include "app/help.h"
+#include "app/look/fonts.h"
+#include "app/help/help.h"
 #include "app/runoptions.h"
-#include "app/statisticswindow.h"
-#include "app/verbilostatic.h"
-#include "app/zoom.h"
+#include "app/statistics/statisticswindow.h"
+#include "app/drillwindow/verbilostatic.h"
+#include "app/look/zoom.h"
 #include "database/dbfile.h"
 #include "matching/verbilocombobox.h"
 #include "resources/controlids.h"

@@ -1,4 +1,4 @@
-#include "app/zoom.h"
+#include "app/look/zoom.h"
 
 #include <QApplication>
 #include <QBackingStore>

@@ -1,4 +1,4 @@
-#include "app/themecolours.h"
+#include "app/look/themecolours.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/typedanswers.h"
-#include "app/verbilohost.h"
+#include "app/drillwindow/typedanswers.h"
+#include "app/drillwindow/verbilohost.h"
 #include "drill/answerundo.h"
 #include "drill/drill.h"
 #include "matching/answerboxhost.h"

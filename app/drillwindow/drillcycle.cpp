@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "app/nearlyrighthint.h"
-#include "app/verbilodlg.h"
-#include "app/verbilostatic.h"
+#include "app/drillwindow/nearlyrighthint.h"
+#include "app/drillwindow/verbilodlg.h"
+#include "app/drillwindow/verbilostatic.h"
 #include "database/dbfile.h"
 #include "matching/verbilocombobox.h"
 #include "options/keys.h"

@@ -1,9 +1,9 @@
-#include "app/verbilostatic.h"
+#include "app/drillwindow/verbilostatic.h"
 
 #include <QPainter>
 #include <algorithm>
 
-#include "app/fonts.h"
+#include "app/look/fonts.h"
 #include "options/options.h"
 #include "platform/codepage.h"
 

@@ -1,4 +1,4 @@
-#include "app/fontshaping.h"
+#include "app/look/fontshaping.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "app/barchart.h"
+#include "app/statistics/barchart.h"
 
 #include <QPainter>
 #include <algorithm>

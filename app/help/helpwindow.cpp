@@ -1,4 +1,4 @@
-#include "app/helpwindow.h"
+#include "app/help/helpwindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/statisticswindow.h"
+#include "app/statistics/statisticswindow.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -7,9 +7,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/barchart.h"
-#include "app/fonts.h"
-#include "app/themecolours.h"
+#include "app/statistics/barchart.h"
+#include "app/look/fonts.h"
+#include "app/look/themecolours.h"
 
 namespace {
 

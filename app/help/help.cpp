@@ -1,6 +1,6 @@
-#include "app/help.h"
+#include "app/help/help.h"
 
-#include "app/helpwindow.h"
+#include "app/help/helpwindow.h"
 
 void ShowHelp(QWidget* parent)
 {

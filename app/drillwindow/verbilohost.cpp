@@ -1,4 +1,4 @@
-#include "app/verbilohost.h"
+#include "app/drillwindow/verbilohost.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -11,8 +11,8 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "app/fonts.h"
-#include "app/fontshaping.h"
+#include "app/look/fonts.h"
+#include "app/look/fontshaping.h"
 #include "app/runoptions.h"
 #include "options/options.h"
 #include "platform/profile.h"

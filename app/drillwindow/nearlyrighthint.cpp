@@ -1,4 +1,4 @@
-#include "app/nearlyrighthint.h"
+#include "app/drillwindow/nearlyrighthint.h"
 
 #include <QComboBox>
 #include <QToolTip>

@@ -1,4 +1,4 @@
-#include "app/firststart.h"
+#include "app/firststart/firststart.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,8 +4,8 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "app/statisticswindow.h"
-#include "app/verbilodlg.h"
+#include "app/statistics/statisticswindow.h"
+#include "app/drillwindow/verbilodlg.h"
 #include "database/dbfile.h"
 #include "drill/tablescan.h"
 #include "options/options.h"

@@ -1,10 +1,10 @@
-#include "app/typedanswers.h"
+#include "app/drillwindow/typedanswers.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/fonts.h"
-#include "app/themecolours.h"
+#include "app/look/fonts.h"
+#include "app/look/themecolours.h"
 #include "drill/typeddiff.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/fonts.h"
+#include "app/look/fonts.h"
 
 #include <cassert>
 
