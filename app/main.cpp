@@ -16,9 +16,9 @@ int main(int argc, char** argv)
 
     const TIniFile iniFile(SettingsFilePath(argc > 0 ? argv[0] : "verbilo"));
     TVerbiloApp application(argc, argv);
-    // Before any window exists, so that every window opens at its size.
-    ApplyZoom(StoredZoom(iniFile));
     // The fonts outlive the drill window, which lives inside Run.
     const TProgramFonts fonts;
+    // Before any window exists, so that every window opens at its size.
+    ApplyZoom(StoredZoom(iniFile));
     return application.Run(iniFile);
 }

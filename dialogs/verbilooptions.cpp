@@ -1,7 +1,9 @@
 #include "dialogs/verbilooptions.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -72,11 +74,48 @@ TVerbiloOptions::TVerbiloOptions(QWidget* parent, TOptions& options, const TDial
     new QShortcut(QKeySequence(Qt::Key_F1), this, [this] { CmHelp(); });
     connect(ok, &QPushButton::clicked, this, [this] { CmOk(); });
     connect(cancel, &QPushButton::clicked, this, [this] { CmCancel(); });
+    // The age keys are taken before the buttons' mnemonics see them: Alt
+    // with Shift and "=" would otherwise also match the "=" button.
+    qApp->installEventFilter(this);
 }
 
 // The members commit as they are destroyed, in reverse order of
 // construction; the controls go before the copies they edit.
-TVerbiloOptions::~TVerbiloOptions() = default;
+TVerbiloOptions::~TVerbiloOptions() { qApp->removeEventFilter(this); }
+
+unsigned TVerbiloOptions::AgeKeyCommand(const QKeyEvent* key) const
+{
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const bool keypad = key->modifiers() & Qt::KeypadModifier;
+    const QString text = key->text();
+    const int pressed = key->key();
+    const bool plus = pressed == Qt::Key_Plus || text == u"+";
+    const bool minus = pressed == Qt::Key_Minus || text == u"-" || text == u"\u2013";
+    if (!plus && !minus) return 0;
+    const QWidget* focus = QApplication::focusWidget();
+    const bool inAges = focus && (focus == AgeCombo.EditField || focus == AgeCombo.ListBox);
+    if (modifiers == Qt::AltModifier || (modifiers == Qt::NoModifier && keypad && inAges))
+        return plus ? Ids::AgeAdd : Ids::AgeDelete;
+    return 0;
+}
+
+bool TVerbiloOptions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return TOptionsDialog::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this || !isActiveWindow())
+        return TOptionsDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const unsigned command = AgeKeyCommand(key);
+    if (command == 0) return TOptionsDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::ShortcutOverride) {
+        key->accept();
+        return true;
+    }
+    command == Ids::AgeAdd ? CmAgeAdd() : CmAgeDelete();
+    return true;
+}
 
 void TVerbiloOptions::CmOk()
 {

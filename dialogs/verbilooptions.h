@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QKeyEvent;
+
 #include <string>
 
 #include "dialogs/checkoption.h"
@@ -61,7 +63,17 @@ public:
     TComboOption<TAge> AgeCombo;
     TOptionList<TKeys> KeysOption;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The command of an age key, 0 for any other key: Alt with "+" or "-"
+    // (or the dash) whatever Shift it took, on any layout, and the keypad's
+    // plus and minus with Alt or, in the age list and its edit field, alone.
+    // On a desktop where Alt+Shift switches the layout the keypad keys are
+    // the ones that need no Shift.
+    unsigned AgeKeyCommand(const QKeyEvent* key) const;
+
     // Browse makes names relative to the settings file's folder.
     std::string SettingsFile;
 };

@@ -11,6 +11,15 @@ const std::string& TextOf(const std::vector<std::string>& typed, unsigned k)
     return k < typed.size() ? typed[k] : NoText;
 }
 
+// A stored translation never ends in a space (its field is padded with
+// them), so spaces typed after the answer cannot be part of it: they would
+// make a right answer only nearly right, with nothing to be seen to correct.
+std::string Answer(const std::string& typed)
+{
+    const std::size_t end = typed.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : typed.substr(0, end + 1);
+}
+
 }  // namespace
 
 void TDrill::StartRows(unsigned rowCount)
@@ -41,7 +50,7 @@ void TDrill::CheckExact(unsigned k, const std::string& typed)
 {
     TBoxState& box = Rows[k];
     if (!box.Active || box.Done) return;
-    box.Matched = ExactLookup(typed, k);
+    box.Matched = ExactLookup(Answer(typed), k);
 }
 
 bool TDrill::CheckFuzzy(unsigned k, const std::string& typed)
@@ -49,7 +58,7 @@ bool TDrill::CheckFuzzy(unsigned k, const std::string& typed)
     TBoxState& box = Rows[k];
     if (!box.Active || box.Done || box.Matched != 0) return false;
     const int nearlyRightBefore = NearlyRight;
-    box.Matched = LenientLookup(typed);
+    box.Matched = LenientLookup(Answer(typed));
     // Only the first lenient match of a check takes the focus, so that the
     // learner corrects the boxes from the top.
     return box.Matched > 0 && !nearlyRightBefore;

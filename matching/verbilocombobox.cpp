@@ -106,13 +106,18 @@ TVerbiloComboBox::TVerbiloComboBox(QWidget* parent, int id, TAnswerBoxHost& host
     });
 }
 
-void TVerbiloComboBox::SetupWindow()
+void TVerbiloComboBox::PlaceChanged()
 {
     QStyleOptionComboBox option;
     initStyleOption(&option);
     const QRect field =
         style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     EditRect = QRect(mapToParent(field.topLeft()), field.size()).adjusted(-2, -2, 2, 2);
+}
+
+void TVerbiloComboBox::SetupWindow()
+{
+    PlaceChanged();
     // One character of the code page is one byte of the field, so the
     // field length in bytes is the limit in characters. In UTF-8 the bytes
     // are counted as well: no character takes fewer bytes than UTF-16 units.
@@ -405,6 +410,9 @@ void TVerbiloComboBox::ShowTranslation(const std::string& translation, const QFo
     SetTextBytes(translation);
     lineEdit()->deselect();
     lineEdit()->setCursorPosition(0);
+    // A judged box is read, not typed in: no text cursor stands over its
+    // first letter, and no key changes the verdict on show.
+    lineEdit()->setReadOnly(true);
 }
 
 void TVerbiloComboBox::OfferCorrection()
@@ -426,6 +434,7 @@ void TVerbiloComboBox::Reset(bool active)
     if (Active) {
         hidePopup();
         clear();
+        lineEdit()->setReadOnly(false);
         clearEditText();
         setFont(Host.BoxFont(false));
         lineEdit()->setFont(Host.BoxFont(false));

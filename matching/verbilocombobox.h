@@ -28,6 +28,8 @@ public:
 
     // Once the box has its place: the edit rectangle and the text limit.
     void SetupWindow();
+    // The box has a new size or place: its edit rectangle follows.
+    void PlaceChanged();
 
     // The user changed the text: a search result is thrown away, the typed
     // text and the caret stay.

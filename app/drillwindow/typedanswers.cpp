@@ -34,6 +34,14 @@ void TTypedAnswers::Build(QWidget* client, unsigned rows, bool shown)
     }
 }
 
+void TTypedAnswers::ZoomChanged()
+{
+    for (QLabel* line : Lines) {
+        line->setFont(NormalFont());
+        LineHeight = line->fontMetrics().height();
+    }
+}
+
 void TTypedAnswers::Destroy()
 {
     for (QLabel* line : Lines) delete line;

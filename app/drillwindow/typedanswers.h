@@ -17,6 +17,8 @@ public:
     // colours stay).
     void Build(QWidget* client, unsigned rows, bool shown);
     void Destroy();
+    // The font has a new size (the zoom): the lines take it.
+    void ZoomChanged();
     // The height the lines take under the rows; the same for every
     // question, so that the window never changes its size.
     int ReservedHeight() const;

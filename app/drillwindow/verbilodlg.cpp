@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -19,6 +20,7 @@
 #include "app/help/help.h"
 #include "app/runoptions.h"
 #include "app/statistics/statisticswindow.h"
+#include "app/drillwindow/keyboardstate.h"
 #include "app/drillwindow/verbilostatic.h"
 #include "app/look/zoom.h"
 #include "database/dbfile.h"
@@ -67,6 +69,7 @@ QChar widestDigit(const QFontMetrics& metrics)
 QStringList longestTexts(const QFontMetrics& metrics, const QString& label)
 {
     if (label == u"Rate:") return {QStringLiteral("Rate:100%")};
+    if (!label.endsWith(u':')) return {label};
     if (label == u"Answer:" || label == u"Order:")
         return {label + QChar(0x2714), label + QChar(0x2713), label + QChar(0x2718)};
     return {label + QString(5, widestDigit(metrics))};
@@ -74,19 +77,26 @@ QStringList longestTexts(const QFontMetrics& metrics, const QString& label)
 
 // A status field as wide as its longest possible text needs in the font in
 // use, whatever face stands in for the program font.
-QLabel* makeField(QWidget* fields, const QString& label)
+void sizeField(QLabel* field)
 {
-    auto* field = new QLabel(fields);
     field->setFont(NormalFont());
-    field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const QString shown = field->text();
     int width = 0;
-    for (const QString& text : longestTexts(field->fontMetrics(), label)) {
+    for (const QString& text : longestTexts(field->fontMetrics(), field->property("label").toString())) {
         field->setText(text);
         width = std::max(width, field->sizeHint().width());
     }
-    field->clear();
+    field->setText(shown);
     field->setMinimumWidth(width);
+}
+
+QLabel* makeField(QWidget* fields, const QString& label)
+{
+    auto* field = new QLabel(fields);
+    field->setProperty("label", label);
+    field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    sizeField(field);
     fields->layout()->addWidget(field);
     return field;
 }
@@ -139,7 +149,22 @@ TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile) : QMainWindow(nullptr), Option
     AnswerField = makeField(fields, QStringLiteral("Answer:"));
     OrderField = makeField(fields, QStringLiteral("Order:"));
     fieldsLayout->addStretch(1);
+    // The Caps Lock indicator at the right end: answers are compared with
+    // their letter case, so a learner must see when every letter comes out
+    // as a capital. Its room is kept, so that the window keeps its width.
+    CapsField = makeField(fields, tr("CAPS"));
+    CapsField->setObjectName(QStringLiteral("caps"));
+    CapsField->setAlignment(Qt::AlignCenter);
     bar->addWidget(fields, 1);
+    SlashKey = SlashKeyCode();
+    // The lock may change in another window, so the state is looked at
+    // again and again, besides after each Caps Lock key here.
+    connect(&CapsClock, &QTimer::timeout, this, [this] { ShowCapsLock(); });
+    if (CapsLockState() >= 0) {
+        CapsClock.setInterval(250);
+        CapsClock.start();
+    }
+    ShowCapsLock();
 
     BuildMenu();
 
@@ -161,6 +186,7 @@ TVerbiloDlg::~TVerbiloDlg()
 {
     qApp->removeEventFilter(this);
     IdleTimer.stop();
+    CapsClock.stop();
     DestroyRows();
     if (CurrentDlg == this) CurrentDlg = nullptr;
 }
@@ -177,9 +203,9 @@ void TVerbiloDlg::BuildMenu()
     UndoItem->setEnabled(false);
     Menu->addSeparator();
     QAction* zoomIn = Menu->addAction(QStringLiteral("Zoom &In"), this, [this] { RunCommand(CmZoomIn); });
-    QAction* zoomOut = Menu->addAction(QStringLiteral("Zoom &Out"), this, [this] { RunCommand(CmZoomOut); });
+    QAction* zoomOut = Menu->addAction(QStringLiteral("&Zoom Out"), this, [this] { RunCommand(CmZoomOut); });
     QAction* actualSize =
-        Menu->addAction(QStringLiteral("&Actual Size"), this, [this] { RunCommand(CmActualSize); });
+        Menu->addAction(QStringLiteral("Actual &Size"), this, [this] { RunCommand(CmActualSize); });
     Menu->addSeparator();
     Menu->addAction(QStringLiteral("&Close"), this, [this] { close(); });
 
@@ -204,7 +230,7 @@ void TVerbiloDlg::BuildMenu()
     }
 }
 
-unsigned TVerbiloDlg::KeyCommand(const QKeyEvent* key, bool inList)
+unsigned TVerbiloDlg::KeyCommand(const QKeyEvent* key, bool inList, unsigned slashKey)
 {
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
     const int pressed = key->key();
@@ -215,10 +241,19 @@ unsigned TVerbiloDlg::KeyCommand(const QKeyEvent* key, bool inList)
         return enter && !inList ? Ids::Continue : 0;
     }
     if (const unsigned zoom = ZoomKeyCommand(key)) return zoom;
+    // Judging the focused box: Ctrl with the key of "/" and "?" wherever
+    // the layout puts those characters (the Russian one puts a full stop
+    // there), Alt with the character "/" whatever Shift it took (Shift and
+    // the backslash key on the Russian layout) or with that same key.
+    if ((modifiers & ~Qt::ShiftModifier) == Qt::AltModifier &&
+        (pressed == Qt::Key_Slash || key->text() == u"/" ||
+         (modifiers == Qt::AltModifier && slashKey != 0 && key->nativeScanCode() == slashKey)))
+        return Ids::CheckFocusedRow;
     const bool ctrl = modifiers == Qt::ControlModifier;
     if (!ctrl && modifiers != Qt::AltModifier) return 0;
     if (enter) return Ids::Ready;
-    if (pressed == Qt::Key_Slash) return Ids::CheckFocusedRow;
+    if (ctrl && (pressed == Qt::Key_Slash || (slashKey != 0 && key->nativeScanCode() == slashKey)))
+        return Ids::CheckFocusedRow;
     // Each command has one Latin letter and the Cyrillic letter of the same
     // key; both mean the command once, whichever layout is active.
     const struct {
@@ -269,7 +304,7 @@ bool TVerbiloDlg::TakeWindowKey(QObject* watched, QEvent* event)
         if (!listOwner) return false;
     }
     auto* key = static_cast<QKeyEvent*>(event);
-    const unsigned command = KeyCommand(key, listOwner != nullptr);
+    const unsigned command = KeyCommand(key, listOwner != nullptr, SlashKey);
     if (command == 0) return false;
     // While a question is open, Ctrl+Z is the edit field's own undo.
     if (command == Ids::UndoAnswer && Answering) return false;
@@ -329,32 +364,41 @@ void TVerbiloDlg::DestroyRows()
 
 void TVerbiloDlg::LayOut()
 {
-    // The widest translation sets the width, unless the status fields need
-    // more with the font in use.
-    const int width = std::max(static_cast<int>(Database ? Database->WidestTranslation() : 0) + 181,
-                               statusBar()->minimumSizeHint().width());
+    // The layout's pixels are those of the actual size, zoomed with the
+    // fonts. The widest translation sets the width, unless the status
+    // fields need more with the font in use.
+    const int width =
+        std::max(Zoomed(static_cast<int>(Database ? Database->WidestTranslation() : 0) + 181),
+                 statusBar()->minimumSizeHint().width());
+    const int margin = Zoomed(Margin);
+    const int rowPitch = Zoomed(RowPitch);
+    const int boxRightGap = Zoomed(BoxRightGap);
+    const int rowButtonGap = Zoomed(RowButtonGap);
+    const int rowButtonWidth = Zoomed(RowButtonWidth);
     const int displayHeight = Display->ComputeHeight();
-    Display->setGeometry(Margin, Margin, width - 2 * Margin, displayHeight);
-    const int rowsTop = Margin + displayHeight;
+    Display->setGeometry(margin, margin, width - 2 * margin, displayHeight);
+    const int rowsTop = margin + displayHeight;
     for (unsigned k = 0; k < RowCount; ++k) {
         TVerbiloComboBox* box = Boxes[k];
-        const int top = rowsTop + 5 + RowPitch * static_cast<int>(box->Row);
-        const int boxRight = width - BoxRightGap;
-        box->setGeometry(Margin, top, boxRight - Margin, std::min(box->sizeHint().height(), BoxHeightLimit));
-        RowButtons[k]->setGeometry(boxRight + RowButtonGap, top, RowButtonWidth, RowButtonHeight);
+        const int top = rowsTop + Zoomed(5) + rowPitch * static_cast<int>(box->Row);
+        const int boxRight = width - boxRightGap;
+        box->setGeometry(margin, top, boxRight - margin,
+                         std::min(box->sizeHint().height(), Zoomed(BoxHeightLimit)));
+        RowButtons[k]->setGeometry(boxRight + rowButtonGap, top, rowButtonWidth, Zoomed(RowButtonHeight));
     }
-    const int buttonsLeft = width - BoxRightGap + RowButtonGap + RowButtonWidth + Margin;
-    const int buttonsWidth = width - Margin - buttonsLeft;
-    ReadyButton->setGeometry(buttonsLeft, rowsTop + 4, buttonsWidth, ButtonHeight);
-    RefuseButton->setGeometry(buttonsLeft, rowsTop + 4 + RowPitch, buttonsWidth, ButtonHeight);
-    ContinueButton->setGeometry(buttonsLeft, rowsTop + 4 + 2 * RowPitch, buttonsWidth, ButtonHeight);
+    const int buttonsLeft = width - boxRightGap + rowButtonGap + rowButtonWidth + margin;
+    const int buttonsWidth = width - margin - buttonsLeft;
+    const int buttonsTop = rowsTop + Zoomed(4);
+    ReadyButton->setGeometry(buttonsLeft, buttonsTop, buttonsWidth, Zoomed(ButtonHeight));
+    RefuseButton->setGeometry(buttonsLeft, buttonsTop + rowPitch, buttonsWidth, Zoomed(ButtonHeight));
+    ContinueButton->setGeometry(buttonsLeft, buttonsTop + 2 * rowPitch, buttonsWidth, Zoomed(ButtonHeight));
 
     // The typed answers: one line per row under the last row, as wide as
     // the boxes beside the buttons and as the window below them, so that
     // they cover neither a translation nor a button.
-    const int typedTop = rowsTop + RowPitch * static_cast<int>(RowCount) + 2;
-    Typed.Place(Margin, typedTop, width - BoxRightGap - Margin, ContinueButton->geometry().bottom() + 2,
-                width - 2 * Margin);
+    const int typedTop = rowsTop + rowPitch * static_cast<int>(RowCount) + Zoomed(2);
+    Typed.Place(margin, typedTop, width - boxRightGap - margin, ContinueButton->geometry().bottom() + Zoomed(2),
+                width - 2 * margin);
 
     // The client area: the rows (room for three at least), the display, the
     // status bar and 35 pixels of margins, and the typed answers' lines
@@ -362,11 +406,32 @@ void TVerbiloDlg::LayOut()
     // which lies outside the client area.
     const int statusHeight = statusBar()->sizeHint().height();
     const int clientHeight =
-        std::max({std::max<int>(static_cast<int>(RowCount), 3) * RowPitch + displayHeight + 35,
-                  Typed.ReservedHeight() > 0 ? typedTop + Typed.ReservedHeight() + 6 : 0});
+        std::max({std::max<int>(static_cast<int>(RowCount), 3) * rowPitch + displayHeight + Zoomed(35),
+                  Typed.ReservedHeight() > 0 ? typedTop + Typed.ReservedHeight() + Zoomed(6) : 0});
     centralWidget()->setFixedSize(width, clientHeight - 0);
     statusBar()->setFixedHeight(statusHeight);
     setFixedSize(width, menuBar()->sizeHint().height() + clientHeight + statusHeight);
+}
+
+void TVerbiloDlg::ZoomChanged()
+{
+    // Every widget holds its own copy of the font it was given.
+    for (QLabel* field : {RightField, TotalField, RateField, CountField, AnswerField, OrderField, CapsField})
+        sizeField(field);
+    statusBar()->setFont(NormalFont());
+    for (QPushButton* button : {ReadyButton, RefuseButton, ContinueButton}) button->setFont(NormalFont());
+    for (QPushButton* button : RowButtons) button->setFont(NormalFont());
+    for (TVerbiloComboBox* box : Boxes) {
+        const QFont& font = box->font().bold() ? BoldFont() : NormalFont();
+        box->setFont(font);
+        box->lineEdit()->setFont(font);
+    }
+    Typed.ZoomChanged();
+    statusBar()->setMinimumHeight(0);
+    statusBar()->setMaximumHeight(QWIDGETSIZE_MAX);
+    LayOut();
+    for (TVerbiloComboBox* box : Boxes) box->PlaceChanged();
+    Display->update();
 }
 
 void TVerbiloDlg::SetupWindow()
@@ -380,6 +445,9 @@ void TVerbiloDlg::PlaceWindow()
 {
     for (QPushButton* button : RowButtons) button->setFont(NormalFont());
     LayOut();
+    // A table with wider translations than before may not fit the screen
+    // at the zoom chosen: the zoom comes down until it does.
+    FitZoomTo(this);
     // The saved place is used as it is, also off the screen. It is the
     // frame's top-left corner: the window system is asked to put the frame
     // there, so that a window manager's title bar does not shift the window
@@ -393,6 +461,12 @@ void TVerbiloDlg::PlaceWindow()
     // then stands alone, not over a window without a question.
     if (!isVisible() && Database->DueCount() > 0) show();
     NextQuestion();
+}
+
+void TVerbiloDlg::ShowCapsLock()
+{
+    const QString text = CapsLockState() == 1 ? tr("CAPS") : QString();
+    if (CapsField->text() != text) CapsField->setText(text);
 }
 
 void TVerbiloDlg::SaveTopLeft()
@@ -489,6 +563,8 @@ bool TVerbiloDlg::eventFilter(QObject* watched, QEvent* event)
         IdleCount = 0;
         return true;
     }
+    if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_CapsLock)
+        ShowCapsLock();
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:

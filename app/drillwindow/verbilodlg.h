@@ -9,6 +9,7 @@
 
 #include "app/drillwindow/typedanswers.h"
 #include "app/drillwindow/verbilohost.h"
+#include "app/look/zoom.h"
 #include "drill/answerundo.h"
 #include "drill/drill.h"
 #include "matching/answerboxhost.h"
@@ -31,7 +32,7 @@ struct TKeys;
 // field (box and "?" button), Ready, Refuse and Continue, and the status
 // bar. It owns the option set, the open word table and the drill, whose
 // verdicts it shows and writes back.
-class TVerbiloDlg : public QMainWindow, public TAnswerBoxHost {
+class TVerbiloDlg : public QMainWindow, public TAnswerBoxHost, public TZoomedWindow {
     Q_OBJECT
 public:
     // Reads the settings and opens the table; throws when no table opens.
@@ -43,6 +44,9 @@ public:
     void BuildRows();
     void DestroyRows();
     void PlaceWindow();
+    // The fonts have a new size: the window takes them and lays itself out
+    // anew, its question and answers kept.
+    void ZoomChanged() override;
 
     void CmAbout();
     void CmOptions();
@@ -125,6 +129,8 @@ public:
     QLabel* CountField;
     QLabel* AnswerField;
     QLabel* OrderField;
+    // "CAPS" while Caps Lock is on.
+    QLabel* CapsField;
     // What was typed in the boxes judged wrong, under the rows.
     TTypedAnswers Typed;
 
@@ -137,8 +143,9 @@ private:
     void BuildMenu();
     // The keys of the window and its menu, the same in the Latin and the
     // Russian layout: the command of a key, or 0. In an open list, plain
-    // Enter belongs to the list.
-    static unsigned KeyCommand(const QKeyEvent* key, bool inList);
+    // Enter belongs to the list. `slashKey` is the key code of the key of
+    // "/" and "?" (0: unknown).
+    static unsigned KeyCommand(const QKeyEvent* key, bool inList, unsigned slashKey);
     void RunCommand(unsigned command);
     bool TakeWindowKey(QObject* watched, QEvent* event);
     void LayOut();
@@ -157,6 +164,10 @@ private:
     void ShowRevealed(const TVerdict& verdict);
     void SaveTopLeft();
     void Idle();
+    // The Caps Lock indicator as the keyboard has it now.
+    void ShowCapsLock();
+    QTimer CapsClock;
+    unsigned SlashKey = 0;
 
     QMenu* Menu = nullptr;
     QAction* LockItem = nullptr;

@@ -76,7 +76,7 @@ unsigned TVerbiloHost::BoldTextWidth(std::string_view view)
     const auto [known, added] = Widths.try_emplace(std::string(view), 0);
     if (added) {
         const int width =
-            QFontMetrics(BoldFont()).horizontalAdvance(QString::fromStdString(Page.ToUtf8(view)));
+            QFontMetrics(BoldFontAtActualSize()).horizontalAdvance(QString::fromStdString(Page.ToUtf8(view)));
         known->second = width > 0 ? static_cast<unsigned>(width) : 0;
     }
     WidestWhole = std::max(WidestWhole, known->second);
@@ -103,7 +103,7 @@ std::int32_t TVerbiloHost::PairKerning(unsigned char first, unsigned char second
     std::int32_t& kerning = Kerning[first * 256u + second];
     if (kerning == Unmeasured) {
         const QString pair = QString(Characters[first]) + Characters[second];
-        kerning = Sixtyfourths(QFontMetricsF(BoldFont()).horizontalAdvance(pair)) - Advance[first] -
+        kerning = Sixtyfourths(QFontMetricsF(BoldFontAtActualSize()).horizontalAdvance(pair)) - Advance[first] -
                   Advance[second];
         // Two roundings of adjusted advances lie between this and the
         // kerning itself.
@@ -120,7 +120,7 @@ void TVerbiloHost::PrepareMeasuring()
     Kerning.assign(256 * 256, Unmeasured);
     WidestWhole = 0;
 
-    const QFont& font = BoldFont();
+    const QFont& font = BoldFontAtActualSize();
     const QRawFont raw = QRawFont::fromFont(font);
     if (!raw.isValid()) return;
     // Tables of another layout model, where nothing here is proven.

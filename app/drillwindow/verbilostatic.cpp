@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/look/fonts.h"
+#include "app/look/zoom.h"
 #include "options/options.h"
 #include "platform/codepage.h"
 
@@ -23,6 +24,7 @@ int TVerbiloStatic::ComputeHeight()
     int height = 20;
     if (Options->Transcription) height = 36;
     if (Options->ThirdLanguage) height += 16;
+    height = Zoomed(height);
     setFixedHeight(height);
     return height;
 }
@@ -68,11 +70,11 @@ void TVerbiloStatic::paintEvent(QPaintEvent*)
     drawAt(x, y, BoldFont(), Segment(WordStart, WordLength));
     const std::uint32_t rest = WordStart + WordLength + TranscriptLength;
     if (Options->Transcription) {
-        y += LinePitch;
+        y += Zoomed(LinePitch);
         drawAt(x, y, NormalFont(), Segment(WordStart + WordLength, TranscriptLength));
     }
     if (Options->ThirdLanguage) {
-        y += LinePitch;
+        y += Zoomed(LinePitch);
         drawAt(x, y, BoldFont(), Segment(rest, Length > rest ? Length - rest : 0));
     }
 }

@@ -16,8 +16,16 @@ public:
 
     QFont Normal;
     QFont Bold;
+    QFont BoldAtActualSize;
 };
 
-// The fonts of the living TProgramFonts.
+// The fonts of the living TProgramFonts, at the zoom in force.
 const QFont& NormalFont();
 const QFont& BoldFont();
+// The bold font at the actual size, whatever the zoom: widths measured in
+// it are the layout's, which the windows zoom with the rest.
+const QFont& BoldFontAtActualSize();
+
+// The program fonts `factor` times their size (the zoom); also for fonts
+// made later.
+void ZoomProgramFonts(qreal factor);

@@ -1,18 +1,16 @@
 #include "app/look/zoom.h"
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QWidget>
-#include <QWindow>
-#include <QtGui/private/qhighdpiscaling_p.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "app/look/fonts.h"
 #include "options/inifile.h"
 
 namespace {
@@ -24,25 +22,47 @@ int Zoom = ZoomDefault;
 
 int Clamped(int percent) { return std::clamp(percent, ZoomMinimum, ZoomMaximum); }
 
-// A scale factor the user set for every Qt program stays in force beneath
-// the program's own zoom.
-qreal BaseFactor()
+// The windows that follow the zoom, as shown now.
+std::vector<QWidget*> ZoomedWindows()
 {
-    static const qreal base = [] {
-        bool ok = false;
-        const qreal factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
-        return ok && factor > 0 ? factor : qreal(1);
-    }();
-    return base;
+    std::vector<QWidget*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && dynamic_cast<TZoomedWindow*>(widget)) windows.push_back(widget);
+    return windows;
 }
 
-// Qt warns that the factor is meant to be set before any window exists; the
-// windows are brought up to it below, so the warning says nothing here.
-QtMessageHandler PreviousHandler = nullptr;
-void QuietAboutFactor(QtMsgType type, const QMessageLogContext& context, const QString& message)
+// The room a window has: its screen's, less panels and docks.
+QRect Room(const QWidget* window)
 {
-    if (message.startsWith(QLatin1String("QHighDpiScaling::setFactor"))) return;
-    if (PreviousHandler) PreviousHandler(type, context, message);
+    const QScreen* screen = window->screen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// The frame around a window's contents, which the zoom leaves as it is; a
+// window not yet framed by a window manager is given a title bar's room.
+QSize FrameMargins(const QWidget* window)
+{
+    const QSize margins = window->frameGeometry().size() - window->size();
+    return margins.isEmpty() ? QSize(8, 32) : margins;
+}
+
+// Whether `window`, now laid out at the zoom in force, would fit its screen
+// at `percent`: its contents grow with the zoom, its frame does not.
+bool FitsAt(const QWidget* window, int percent)
+{
+    const QRect room = Room(window);
+    if (room.isEmpty()) return true;
+    const QSize contents = window->size() * (qreal(percent) / Zoom);
+    const QSize needed = contents + FrameMargins(window);
+    return needed.width() <= room.width() && needed.height() <= room.height();
+}
+
+// The application's own font before any zoom, for the menus, message boxes
+// and help pages.
+const QFont& ApplicationFontAtActualSize()
+{
+    static const QFont font = QApplication::font();
+    return font;
 }
 
 }  // namespace
@@ -60,51 +80,62 @@ int StoredZoom(const TIniFile& file)
 
 int CurrentZoom() { return Zoom; }
 
+qreal ZoomFactor() { return Zoom / 100.0; }
+
+int Zoomed(int pixels) { return static_cast<int>(std::lround(pixels * ZoomFactor())); }
+
 void ApplyZoom(int percent)
 {
     percent = Clamped(percent);
-    const qreal oldFactor = BaseFactor() * Zoom / 100.0;
-    const qreal newFactor = BaseFactor() * percent / 100.0;
+    if (qApp) (void)ApplicationFontAtActualSize();
     Zoom = percent;
+    ZoomProgramFonts(ZoomFactor());
+    if (!qApp) return;
+    QFont font = ApplicationFontAtActualSize();
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * ZoomFactor());
+    else
+        font.setPixelSize(Zoomed(font.pixelSize()));
+    QApplication::setFont(font);
 
-    // The windows' places and sizes before, in the old units.
-    std::vector<std::pair<QWidget*, QRect>> windows;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        const Qt::WindowType type = widget->windowType();
-        if (!widget->isVisible() || !widget->windowHandle() || type == Qt::Popup || type == Qt::ToolTip)
-            continue;
-        windows.emplace_back(widget, widget->windowHandle()->geometry());
-    }
-
-    PreviousHandler = qInstallMessageHandler(QuietAboutFactor);
-    QHighDpiScaling::setGlobalFactor(newFactor);
-    qInstallMessageHandler(PreviousHandler);
-
-    for (auto& [widget, place] : windows) {
-        QWindow* window = widget->windowHandle();
-        // The same size in the new units is the zoomed size on the screen;
-        // the top left corner stays on the same screen pixel.
-        QRect zoomed((QPointF(place.topLeft()) * oldFactor / newFactor).toPoint(), place.size());
-        if (QScreen* screen = window->screen()) {
-            const QRect room = screen->availableGeometry();
-            if (zoomed.right() > room.right()) zoomed.moveRight(room.right());
-            if (zoomed.bottom() > room.bottom()) zoomed.moveBottom(room.bottom());
-            if (zoomed.left() < room.left()) zoomed.moveLeft(room.left());
-            if (zoomed.top() < room.top()) zoomed.moveTop(room.top());
-        }
-        window->setGeometry(zoomed);
-        // The pixels behind the window are made anew at the new size.
-        if (QBackingStore* store = widget->backingStore()) store->resize(widget->size());
-        widget->update();
-        for (QWidget* child : widget->findChildren<QWidget*>()) child->update();
+    for (QWidget* window : ZoomedWindows()) {
+        // The frame's corner stays on its screen pixel.
+        const QPoint place = window->pos();
+        dynamic_cast<TZoomedWindow*>(window)->ZoomChanged();
+        if (window->pos() != place) window->move(place);
+        KeepOnScreen(window);
     }
 }
 
 void StepZoom(const TIniFile& file, int direction)
 {
-    const int percent = direction == 0 ? ZoomDefault : Clamped(Zoom + direction * ZoomStep);
+    int percent = direction == 0 ? ZoomDefault : Clamped(Zoom + direction * ZoomStep);
+    // Up only as far as every window still fits its screen.
+    const std::vector<QWidget*> windows = ZoomedWindows();
+    while (percent > Zoom && !std::all_of(windows.begin(), windows.end(),
+                                          [percent](const QWidget* w) { return FitsAt(w, percent); }))
+        percent -= ZoomStep;
+    if (percent == Zoom) return;
     file.Write(Section, Key, std::to_string(percent));
-    if (percent != Zoom) ApplyZoom(percent);
+    ApplyZoom(percent);
+    for (QWidget* window : windows) FitZoomTo(window);
+}
+
+void FitZoomTo(QWidget* window)
+{
+    while (Zoom > ZoomMinimum && !FitsAt(window, Zoom)) ApplyZoom(Zoom - ZoomStep);
+}
+
+void KeepOnScreen(QWidget* window)
+{
+    const QRect room = Room(window);
+    if (room.isEmpty()) return;
+    QRect frame(window->pos(), window->size() + FrameMargins(window));
+    if (frame.right() > room.right()) frame.moveRight(room.right());
+    if (frame.bottom() > room.bottom()) frame.moveBottom(room.bottom());
+    if (frame.left() < room.left()) frame.moveLeft(room.left());
+    if (frame.top() < room.top()) frame.moveTop(room.top());
+    if (frame.topLeft() != window->pos()) window->move(frame.topLeft());
 }
 
 unsigned ZoomKeyCommand(const QKeyEvent* key)

@@ -82,8 +82,18 @@ QLabel* TStatisticsWindow::AddFigure(QFormLayout* form, const QString& label, co
     // Wide enough for five digits or an hour of drilling, so that the
     // window keeps its size as the figures grow.
     figure->setMinimumWidth(figure->fontMetrics().horizontalAdvance(QStringLiteral("0:00:000")));
+    Figures.push_back(figure);
     form->addRow(label, figure);
     return figure;
+}
+
+void TStatisticsWindow::ZoomChanged()
+{
+    setFont(NormalFont());
+    for (QLabel* figure : Figures)
+        figure->setMinimumWidth(figure->fontMetrics().horizontalAdvance(QStringLiteral("0:00:000")));
+    for (TBarChart* chart : {ByCount, Forecast}) chart->updateGeometry();
+    adjustSize();
 }
 
 QString TStatisticsWindow::Figure(const char* name) const

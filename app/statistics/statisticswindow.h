@@ -2,7 +2,9 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <vector>
 
+#include "app/look/zoom.h"
 #include "drill/statistics.h"
 
 class QLabel;
@@ -20,7 +22,7 @@ struct TRunFigures {
 // "Verbilo Statistics": the states of the table's entries, this run's
 // figures, the live entries by COUNT and the coming days' due entries. A
 // window of its own beside the drill; the drill window feeds it.
-class TStatisticsWindow : public QWidget {
+class TStatisticsWindow : public QWidget, public TZoomedWindow {
     Q_OBJECT
 public:
     explicit TStatisticsWindow(QWidget* owner);
@@ -34,6 +36,8 @@ public:
     const TBarChart& CountChart() const { return *ByCount; }
     const TBarChart& ForecastChart() const { return *Forecast; }
 
+    void ZoomChanged() override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -42,4 +46,5 @@ private:
 
     TBarChart* ByCount;
     TBarChart* Forecast;
+    std::vector<QLabel*> Figures;
 };

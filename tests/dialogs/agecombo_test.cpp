@@ -141,6 +141,46 @@ TEST_F(AgeCombo, PlusInsertsAfterTheSelectionOrAtTheTop)
     EXPECT_EQ(Dialog->AgesOption, (std::vector<TAge>{{9, 9}, {7, 7}, {1, 1}, {2, 2}}));
 }
 
+// The age keys: Alt with "+" typed with Shift inserts, never replaces as
+// "=" on the same key does; the keypad's plus and minus do the same, with
+// Alt anywhere in the dialog and alone in the age list or its edit field.
+TEST_F(AgeCombo, TheAgeKeysInsertAndDeleteWhateverShiftTheyTook)
+{
+    const auto key = [](QWidget* target, Qt::Key k, Qt::KeyboardModifiers modifiers, const QString& text) {
+        QTest::sendKeyEvent(QTest::Click, target, k, text, modifiers);
+    };
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;
+        bool inAges;
+    } pluses[] = {
+        {"Alt+Shift+=", Qt::Key_Plus, Qt::AltModifier | Qt::ShiftModifier, "+", false},
+        {"Alt+keypad +", Qt::Key_Plus, Qt::AltModifier | Qt::KeypadModifier, "+", false},
+        {"keypad + in the edit", Qt::Key_Plus, Qt::KeypadModifier, "+", true},
+    };
+    for (const auto& c : pluses) {
+        SCOPED_TRACE(c.name);
+        Open(AgesOf({"1:1", "2:2"}));
+        Type("7:90");
+        EXPECT_EQ(Lines(List), (QStringList{"1:1", "2:2"}));
+        key(c.inAges ? static_cast<QWidget*>(Edit) : Dialog->findChild<QWidget*>(QStringLiteral("127")), c.key,
+            c.modifiers, QString::fromLatin1(c.text));
+        EXPECT_EQ(Lines(List), (QStringList{"7:90", "1:1", "2:2"}));
+        EXPECT_EQ(Edit->text(), "7:90") << "the key typed itself";
+        ClickLine(List, 0);
+        key(Edit, Qt::Key_Minus, c.modifiers, QStringLiteral("-"));
+        EXPECT_EQ(Lines(List), (QStringList{"1:1", "2:2"}));
+    }
+    // Alt+Shift+= with a line selected inserts after it.
+    Open(AgesOf({"1:1", "2:2"}));
+    ClickLine(List, 0);
+    Type("7:90");
+    key(Edit, Qt::Key_Plus, Qt::AltModifier | Qt::ShiftModifier, QStringLiteral("+"));
+    EXPECT_EQ(Lines(List), (QStringList{"1:1", "7:90", "2:2"}));
+}
+
 TEST_F(AgeCombo, MinusWithNothingSelectedDoesNothing)
 {
     Open(AgesOf({"1:1"}));

@@ -63,6 +63,33 @@ TEST(Ready, AnswersInEachOthersBoxesCountAsWrongOnlyWhenTheOrderIsTested)
     }
 }
 
+// Spaces after the typed text are no part of the answer; spaces before it
+// and inside it are.
+TEST(Ready, TrailingSpacesOfTheTypedTextAreNotPartOfTheAnswer)
+{
+    const struct {
+        const char* typed;
+        TKind kind;
+        TBoxLook look;
+    } cases[] = {
+        {"dog ", TKind::Judged, TBoxLook::Right},
+        {"dog   ", TKind::Judged, TBoxLook::Right},
+        {" dog", TKind::NearlyRight, TBoxLook::Open},
+        {"d og", TKind::NearlyRight, TBoxLook::Open},
+        {"   ", TKind::Judged, TBoxLook::Wrong},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TDrill drill = Asked({"dog"});
+        const TVerdict v = drill.Ready({c.typed}, Lenient);
+        EXPECT_EQ(v.Kind, c.kind);
+        EXPECT_EQ(Looks(drill), std::vector<TBoxLook>{c.look});
+    }
+    TDrill drill = Asked({"dog", "hound"});
+    EXPECT_EQ(drill.CheckRow(1, "dog ", Strict).Kind, TKind::Open);
+    EXPECT_EQ(Looks(drill)[0], TBoxLook::Right);
+}
+
 TEST(Ready, ANearlyRightAnswerKeepsTheQuestionOpenEveryTime)
 {
     TDrill drill = Asked({"dog", "house"});

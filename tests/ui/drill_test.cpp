@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QStatusBar>
 #include <QToolTip>
 #include <filesystem>
@@ -467,8 +468,22 @@ TEST_F(Drill, TheMenuHoldsTheWindowCommands)
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(texts,
               (QStringList{"&About...", "&Options...", "&Lock", "&Help", "S&tatistics...", "&Undo Answer",
-                           "-", "Zoom &In", "Zoom &Out", "&Actual Size", "-", "&Close"}));
+                           "-", "Zoom &In", "&Zoom Out", "Actual &Size", "-", "&Close"}));
     EXPECT_EQ(Window->SystemMenu()->title(), "&Verbilo");
+    // Each item has a letter of its own, so that the letter opens it rather
+    // than moving between the items that share it (also once locked).
+    for (int locked = 0; locked < 2; ++locked) {
+        QSet<QChar> letters;
+        for (QAction* action : Window->SystemMenu()->actions()) {
+            if (action->isSeparator()) continue;
+            const QString text = action->text();
+            const qsizetype mark = text.indexOf(u'&');
+            ASSERT_GE(mark, 0) << text.toStdString();
+            EXPECT_FALSE(letters.contains(text.at(mark + 1).toLower())) << text.toStdString();
+            letters.insert(text.at(mark + 1).toLower());
+        }
+        Key(0, Qt::Key_L, Qt::ControlModifier);
+    }
     // Options, cancelled: nothing changes.
     Type(0, "do");
     TOptionsCanceller canceller;

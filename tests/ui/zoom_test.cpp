@@ -115,18 +115,18 @@ TEST_F(Zoom, TheMenuItemsDoWhatTheirKeysDo)
         items[action->text()] = action;
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     }
-    EXPECT_TRUE(texts.join(' ').contains("- Zoom &In Zoom &Out &Actual Size -"))
+    EXPECT_TRUE(texts.join(' ').contains("- Zoom &In &Zoom Out Actual &Size -"))
         << texts.join(' ').toStdString();
     ASSERT_TRUE(items.contains("Zoom &In"));
     EXPECT_EQ(items["Zoom &In"]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Plus));
-    EXPECT_EQ(items["Zoom &Out"]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    EXPECT_EQ(items["&Actual Size"]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
+    EXPECT_EQ(items["&Zoom Out"]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    EXPECT_EQ(items["Actual &Size"]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
     items["Zoom &In"]->trigger();
     EXPECT_EQ(CurrentZoom(), 125);
-    items["Zoom &Out"]->trigger();
+    items["&Zoom Out"]->trigger();
     EXPECT_EQ(CurrentZoom(), 100);
     items["Zoom &In"]->trigger();
-    items["&Actual Size"]->trigger();
+    items["Actual &Size"]->trigger();
     EXPECT_EQ(CurrentZoom(), 100);
 }
 
