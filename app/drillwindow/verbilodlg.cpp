@@ -81,6 +81,8 @@ void sizeField(QLabel* field)
 {
     field->setFont(NormalFont());
     const QString shown = field->text();
+    // A label's size hint is never below its minimum size.
+    field->setMinimumWidth(0);
     int width = 0;
     for (const QString& text : longestTexts(field->fontMetrics(), field->property("label").toString())) {
         field->setText(text);
@@ -154,8 +156,12 @@ TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile) : QMainWindow(nullptr), Option
     // as a capital. Its room is kept, so that the window keeps its width.
     CapsField = makeField(fields, tr("CAPS"));
     CapsField->setObjectName(QStringLiteral("caps"));
-    CapsField->setAlignment(Qt::AlignCenter);
     bar->addWidget(fields, 1);
+    // What the bar needs beside its fields: its frame and margins, which
+    // stay as the style has them at any zoom.
+    StatusFrame = 0;
+    StatusFrame = bar->minimumSizeHint().width() - StatusWidth();
+    StatusFrameHeight = bar->sizeHint().height() - RightField->sizeHint().height();
     SlashKey = SlashKeyCode();
     // The lock may change in another window, so the state is looked at
     // again and again, besides after each Caps Lock key here.
@@ -368,8 +374,7 @@ void TVerbiloDlg::LayOut()
     // fonts. The widest translation sets the width, unless the status
     // fields need more with the font in use.
     const int width =
-        std::max(Zoomed(static_cast<int>(Database ? Database->WidestTranslation() : 0) + 181),
-                 statusBar()->minimumSizeHint().width());
+        std::max(Zoomed(static_cast<int>(Database ? Database->WidestTranslation() : 0) + 181), StatusWidth());
     const int margin = Zoomed(Margin);
     const int rowPitch = Zoomed(RowPitch);
     const int boxRightGap = Zoomed(BoxRightGap);
@@ -404,7 +409,7 @@ void TVerbiloDlg::LayOut()
     // status bar and 35 pixels of margins, and the typed answers' lines
     // where they reach below. The menu bar stands for the system menu,
     // which lies outside the client area.
-    const int statusHeight = statusBar()->sizeHint().height();
+    const int statusHeight = RightField->sizeHint().height() + StatusFrameHeight;
     const int clientHeight =
         std::max({std::max<int>(static_cast<int>(RowCount), 3) * rowPitch + displayHeight + Zoomed(35),
                   Typed.ReservedHeight() > 0 ? typedTop + Typed.ReservedHeight() + Zoomed(6) : 0});
@@ -413,8 +418,21 @@ void TVerbiloDlg::LayOut()
     setFixedSize(width, menuBar()->sizeHint().height() + clientHeight + statusHeight);
 }
 
+int TVerbiloDlg::StatusWidth() const
+{
+    // Summed here rather than asked of the status bar, whose size follows
+    // its fields' only at the next layout pass.
+    const QList<QLabel*> fields{RightField, TotalField, RateField, CountField, AnswerField, OrderField, CapsField};
+    int width = StatusFrame;
+    for (const QLabel* field : fields) width += field->minimumWidth();
+    return width + CapsField->parentWidget()->layout()->spacing() * static_cast<int>(fields.size() - 1);
+}
+
 void TVerbiloDlg::ZoomChanged()
 {
+    // The window's font is that of its menu bar and of every child that
+    // has none of its own.
+    setFont(NormalFont());
     // Every widget holds its own copy of the font it was given.
     for (QLabel* field : {RightField, TotalField, RateField, CountField, AnswerField, OrderField, CapsField})
         sizeField(field);

@@ -166,6 +166,10 @@ private:
     void Idle();
     // The Caps Lock indicator as the keyboard has it now.
     void ShowCapsLock();
+    // The width the status bar's fields need in the font in force.
+    int StatusWidth() const;
+    int StatusFrame = 0;
+    int StatusFrameHeight = 0;
     QTimer CapsClock;
     unsigned SlashKey = 0;
 

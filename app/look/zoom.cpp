@@ -123,7 +123,12 @@ void StepZoom(const TIniFile& file, int direction)
 
 void FitZoomTo(QWidget* window)
 {
-    while (Zoom > ZoomMinimum && !FitsAt(window, Zoom)) ApplyZoom(Zoom - ZoomStep);
+    while (Zoom > ZoomMinimum && !FitsAt(window, Zoom)) {
+        ApplyZoom(Zoom - ZoomStep);
+        // A window not shown yet is not among those the zoom lays out.
+        if (!window->isVisible())
+            if (auto* zoomed = dynamic_cast<TZoomedWindow*>(window)) zoomed->ZoomChanged();
+    }
 }
 
 void KeepOnScreen(QWidget* window)

@@ -3,9 +3,11 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QWindow>
 
 #include "app/drillwindow/verbilostatic.h"
+#include "app/look/fonts.h"
 #include "app/look/zoom.h"
 #include "platform/profile.h"
 #include "tests/ui/uitest.h"
@@ -24,7 +26,13 @@ protected:
         Open();
     }
     std::string StoredText() { return GetProfileString(Ini, "Window", "Zoom", "none", 16); }
-    qreal Ratio() { return Window->windowHandle()->devicePixelRatio(); }
+    // The program fonts' size against the actual size.
+    static qreal Ratio() { return NormalFont().pointSizeF() / 8; }
+    // Whether the window's frame lies wholly on its screen.
+    bool OnScreen(const QWidget* window) const
+    {
+        return window->screen()->availableGeometry().contains(window->frameGeometry());
+    }
 };
 
 TEST_F(Zoom, TheStoredZoomIsReadIntoItsRange)
@@ -58,6 +66,7 @@ TEST_F(Zoom, TheKeysStepTheZoomAtOnceKeepingTheQuestion)
     Type(0, "do");
     const std::string question = Window->Display->Text();
     const QSize size = Window->size();
+    const QPoint place = Window->pos();
     const unsigned right = Window->Drill.Right, total = Window->Drill.Total;
 
     // Ctrl++ as typed with Shift, Ctrl+= on the same key, the keypad's plus.
@@ -66,12 +75,15 @@ TEST_F(Zoom, TheKeysStepTheZoomAtOnceKeepingTheQuestion)
     EXPECT_EQ(StoredText(), "125");
     EXPECT_DOUBLE_EQ(Ratio(), 1.25);
     Key(0, Qt::Key_Equal, Qt::ControlModifier);
+    Key(0, Qt::Key_Minus, Qt::ControlModifier);
     Key(0, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
-    EXPECT_EQ(CurrentZoom(), 175);
-    EXPECT_DOUBLE_EQ(Ratio(), 1.75);
-    // Every dimension grows with the fonts: the window's own units stay.
-    EXPECT_EQ(Window->size(), size);
-    EXPECT_EQ(Window->grab().size(), size * 1.75);
+    EXPECT_EQ(CurrentZoom(), 150);
+    EXPECT_DOUBLE_EQ(Ratio(), 1.5);
+    // Every dimension grows with the fonts, about the window's corner.
+    EXPECT_NEAR(Window->width(), size.width() * 1.5, size.width() * 0.15);
+    EXPECT_NEAR(Window->height(), size.height() * 1.5, size.height() * 0.15);
+    EXPECT_EQ(Window->pos(), place);
+    EXPECT_EQ(Box(0).font().pointSizeF(), 12);
     EXPECT_EQ(Window->Display->Text(), question);
     EXPECT_EQ(Shown(0), "do");
     EXPECT_TRUE(Focused(0));
@@ -80,11 +92,14 @@ TEST_F(Zoom, TheKeysStepTheZoomAtOnceKeepingTheQuestion)
     EXPECT_EQ(Window->Drill.Total, total);
 
     Key(0, Qt::Key_Minus, Qt::ControlModifier);
-    EXPECT_EQ(CurrentZoom(), 150);
+    EXPECT_EQ(CurrentZoom(), 125);
     Key(0, Qt::Key_0, Qt::ControlModifier);
     EXPECT_EQ(CurrentZoom(), 100);
     EXPECT_EQ(StoredText(), "100");
     EXPECT_DOUBLE_EQ(Ratio(), 1.0);
+    // Back at the actual size the window is as it was, where it was.
+    EXPECT_EQ(Window->size(), size);
+    EXPECT_EQ(Window->pos(), place);
 
     // The drill goes on as before.
     Type(0, "g");
@@ -94,13 +109,24 @@ TEST_F(Zoom, TheKeysStepTheZoomAtOnceKeepingTheQuestion)
     EXPECT_EQ(Window->Drill.Right, 2u);
 }
 
-TEST_F(Zoom, StaysWithinItsRange)
+// Up to 300 %, and no further than the window fits its screen (the
+// offscreen screen of the tests is small).
+TEST_F(Zoom, StaysWithinItsRangeAndTheScreen)
 {
-    OpenDog("275");
-    EXPECT_DOUBLE_EQ(Ratio(), 2.75);
-    for (int i = 0; i < 3; ++i) Key(0, Qt::Key_Plus, Qt::ControlModifier);
-    EXPECT_EQ(CurrentZoom(), 300);
-    EXPECT_EQ(StoredText(), "300");
+    OpenDog("150");
+    EXPECT_DOUBLE_EQ(Ratio(), 1.5);
+    for (int i = 0; i < 6; ++i) {
+        Key(0, Qt::Key_Plus, Qt::ControlModifier);
+        EXPECT_TRUE(OnScreen(Window.get())) << CurrentZoom();
+    }
+    EXPECT_LE(CurrentZoom(), 300);
+    EXPECT_EQ(StoredText(), std::to_string(CurrentZoom()));
+    const QRect room = Window->screen()->availableGeometry();
+    if (CurrentZoom() < 300) {
+        const QSize next = Window->size() * (CurrentZoom() + 25) / CurrentZoom();
+        EXPECT_TRUE(next.width() > room.width() - 40 || next.height() > room.height() - 40)
+            << "stopped before the screen was full";
+    }
     for (int i = 0; i < 10; ++i) Key(0, Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_EQ(CurrentZoom(), 100);
     EXPECT_EQ(StoredText(), "100");
@@ -133,7 +159,7 @@ TEST_F(Zoom, TheMenuItemsDoWhatTheirKeysDo)
 // A dialog opened at a zoom opens at that zoom, as the window does.
 TEST_F(Zoom, TheDialogsOpenAtTheZoom)
 {
-    OpenDog("200");
+    OpenDog("150");
     qreal dialogRatio = 0;
     QTimer watcher;
     watcher.setInterval(10);
@@ -141,13 +167,27 @@ TEST_F(Zoom, TheDialogsOpenAtTheZoom)
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* dialog = qobject_cast<QDialog*>(w);
             if (!dialog || !dialog->isVisible() || !dialog->windowHandle()) continue;
-            dialogRatio = dialog->windowHandle()->devicePixelRatio();
+            dialogRatio = dialog->font().pointSizeF() / 8;
             dialog->reject();
         }
     });
     watcher.start();
     Key(0, Qt::Key_O, Qt::ControlModifier);
-    EXPECT_DOUBLE_EQ(dialogRatio, 2.0);
+    EXPECT_DOUBLE_EQ(dialogRatio, 1.5);
+}
+
+// A table whose window would not fit the screen at the stored zoom is
+// shown at the largest zoom at which it does; the stored zoom stays.
+TEST_F(Zoom, AWindowTooWideForTheScreenComesDownToAZoomThatFits)
+{
+    MakeFiles("WORD C(20); T1 C(30); LASTCHANGE D; COUNT N(2,0)",
+              {{{"Hund", std::string(30, 'W'), "", "1"}}}, "", "[Window]\nZoom=300\n");
+    ApplyZoom(StoredZoom(IniFile));
+    Open();
+    EXPECT_LT(CurrentZoom(), 300);
+    EXPECT_GT(CurrentZoom(), 100);
+    EXPECT_TRUE(OnScreen(Window.get()));
+    EXPECT_EQ(StoredText(), "300");
 }
 
 }  // namespace
