@@ -127,6 +127,9 @@ public:
     std::uint32_t QuestionSize() const { return TableLayout.QuestionSize; }
     std::uint8_t LanguageDriver() const { return TableLayout.LanguageDriver; }
     const std::chrono::year_month_day& Today() const { return TodayDate; }
+    // Whether the clock's date is no longer Today (the drill has run past
+    // midnight): the table is then opened anew, to count from the new day.
+    bool DayChanged() const { return Clock.Today() != TodayDate; }
     // Whether an entry answered right `count` times in a row is never asked
     // again, by the settings this table was opened with.
     bool IsLearned(std::uint32_t count) const;

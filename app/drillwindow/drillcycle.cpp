@@ -30,7 +30,11 @@ void TVerbiloDlg::NextQuestion()
     // Words another program has added since the table was opened join the
     // drill at once, and a table it has saved anew or packed is drilled as
     // it now is. A table that has asked nothing yet was opened just now.
-    if (Reopened || (Database->Current() != UINT32_MAX && Database->ChangedSinceOpen())) {
+    // So is a table opened yesterday: today's date is the one its entries'
+    // ages count from, so that the entries that have become due since
+    // midnight join the drill and those answered since rest.
+    if (Reopened || (Database->Current() != UINT32_MAX && Database->ChangedSinceOpen()) ||
+        Database->DayChanged()) {
         ReopenChangedTable();
         return;
     }
@@ -239,7 +243,7 @@ void TVerbiloDlg::FinishQuestion()
         // goes to it in the table as it now is (or the learner hears, over
         // the verdict, that it could not), at once, so that nothing waits
         // on Continue. The verdict stays on show over the old rows until then.
-        Reopened = std::make_unique<TDBFile>(Options, Host);
+        Reopened = std::make_unique<TDBFile>(Options, Host, Clock);
         Reopened->WriteJudged(Database->Judged());
     }
 }

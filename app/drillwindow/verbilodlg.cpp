@@ -105,7 +105,8 @@ QLabel* makeField(QWidget* fields, const QString& label)
 
 }  // namespace
 
-TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile) : QMainWindow(nullptr), Options(iniFile), Host(Options)
+TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile, TDBClock clock)
+    : QMainWindow(nullptr), Options(iniFile), Host(Options), Clock(std::move(clock))
 {
     setWindowTitle(QStringLiteral("Verbilo"));
     setFont(NormalFont());
@@ -115,7 +116,7 @@ TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile) : QMainWindow(nullptr), Option
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    Database = std::make_unique<TDBFile>(Options, Host);
+    Database = std::make_unique<TDBFile>(Options, Host, Clock);
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -532,7 +533,7 @@ void TVerbiloDlg::RebuildWindow()
     Undo.Forget();
     std::unique_ptr<TDBFile> reopened = std::move(Reopened);
     DestroyRows();
-    Database = reopened ? std::move(reopened) : std::make_unique<TDBFile>(Options, Host);
+    Database = reopened ? std::move(reopened) : std::make_unique<TDBFile>(Options, Host, Clock);
     try {
         BuildRows();
     } catch (...) {

@@ -36,7 +36,9 @@ class TVerbiloDlg : public QMainWindow, public TAnswerBoxHost, public TZoomedWin
     Q_OBJECT
 public:
     // Reads the settings and opens the table; throws when no table opens.
-    explicit TVerbiloDlg(const TIniFile& iniFile);
+    // `clock` gives today's date (for the due test and the written dates)
+    // and the seconds that seed the walk; tests give their own.
+    explicit TVerbiloDlg(const TIniFile& iniFile, TDBClock clock = {});
     ~TVerbiloDlg() override;
 
     // Once the window exists: fonts, size, place and the first question.
@@ -112,6 +114,8 @@ public:
     // were built.
     TDrill Drill;
     TVerbiloHost Host;
+    // The one clock of the drill: every table the window opens reads it.
+    TDBClock Clock;
     std::unique_ptr<TDBFile> Database;
     // The table opened again after an answer found it changed by another
     // program; the window moves over to it at the next question.
