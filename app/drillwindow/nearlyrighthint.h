@@ -9,8 +9,8 @@ class QWidget;
 // the answer refused.
 inline const QString NearlyRightHint = QStringLiteral("Nearly right: correct it, or Refuse");
 
-// Shows the hint as a tooltip just below the box's edit field; the next key
-// or click takes it away. No box (no focus in a row) shows nothing.
+// Shows the hint as a tooltip just outside the window, under the box; the
+// next key or click takes it away. No box (no focus in a row) shows nothing.
 void ShowNearlyRightHint(QWidget* box);
 // The verdict has come: the hint no longer holds. The window's keys (Refuse,
 // say) are taken before the tooltip could see them, so it is closed here.

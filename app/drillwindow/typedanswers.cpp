@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextDocumentFragment>
 
 #include "app/look/fonts.h"
 #include "app/look/themecolours.h"
@@ -11,8 +12,6 @@ namespace {
 
 // Missing letters are shown as one mark between the typed ones.
 const QChar MissingMark(0x2038);
-
-QString Escaped(const std::u32string& text) { return QString::fromStdU32String(text).toHtmlEscaped(); }
 
 }  // namespace
 
@@ -42,6 +41,11 @@ void TTypedAnswers::ZoomChanged()
     }
 }
 
+void TTypedAnswers::Refit()
+{
+    if (Visible) Show();
+}
+
 void TTypedAnswers::Destroy()
 {
     for (QLabel* line : Lines) delete line;
@@ -65,50 +69,98 @@ void TTypedAnswers::Place(int left, int top, int width, int wideTop, int wideWid
 void TTypedAnswers::Clear(const std::vector<QLineEdit*>& edits)
 {
     for (TRow& row : Rows) row = TRow{};
+    Visible = false;
     for (QLabel* line : Lines) line->clear();
     for (QLineEdit* edit : edits) edit->setPalette(QPalette());
 }
 
 void TTypedAnswers::Judged(unsigned row, QLineEdit* edit, const QString& typed, const QString& translation,
-                           bool wrong)
+                           bool wrong, int answerOf)
 {
     if (edit) {
         QPalette colours = edit->palette();
         colours.setColor(QPalette::Text, wrong ? NegativeColour(colours) : PositiveColour(colours));
         edit->setPalette(colours);
     }
-    if (row < Rows.size()) Rows[row] = {wrong, typed, translation};
+    // Spaces after the text are no part of the answer.
+    QString answer = typed;
+    while (answer.endsWith(u' ')) answer.chop(1);
+    if (row < Rows.size()) Rows[row] = {true, wrong, answer, translation, answerOf};
 }
 
 QString TTypedAnswers::LineText(unsigned row) const
 {
     const TRow& judged = Rows[row];
-    if (!judged.Wrong) return {};
+    // A box that shows what was typed in it needs no line; nor does one
+    // answered right from another box while nothing was typed in it.
+    if (!judged.Judged || judged.Typed == judged.Translation) return {};
+    if (judged.Typed.isEmpty() && !judged.Wrong) return {};
     const QPalette colours = Lines[row]->palette();
     const QString negative = NegativeColour(colours).name();
     // With several rows, the line says which box it speaks of.
-    const QString box = Rows.size() > 1 ? QStringLiteral("Box %1").arg(row + 1) : QString();
+    const QString box = Rows.size() > 1 ? QObject::tr("Box %1").arg(row + 1) : QString();
     if (judged.Typed.isEmpty())
-        return box.isEmpty() ? QStringLiteral("<i>Nothing typed</i>")
-                             : box + QStringLiteral(": <i>nothing typed</i>");
-    QString text = box.isEmpty() ? QStringLiteral("You typed: ") : box + QStringLiteral(", you typed: ");
-    const QString marked =
-        QStringLiteral("<span style=\"color:%1; text-decoration:underline;\"><b>%2</b></span>");
-    for (const TDiffPiece& piece :
-         DiffTyped(judged.Typed.toStdU32String(), judged.Translation.toStdU32String())) {
-        switch (piece.Kind) {
-        case TDiffPiece::TKind::Same: text += Escaped(piece.Text); break;
-        case TDiffPiece::TKind::Typed: text += marked.arg(negative, Escaped(piece.Text)); break;
-        case TDiffPiece::TKind::Missing:
-            text += QStringLiteral("<span style=\"color:%1;\">%2</span>").arg(negative, MissingMark);
-            break;
+        return box.isEmpty() ? QObject::tr("<i>Nothing typed</i>")
+                             : box + QObject::tr(": <i>nothing typed</i>");
+    QString text = box.isEmpty() ? QObject::tr("You typed: ") : box + QObject::tr(", you typed: ");
+    const QFontMetrics normal(NormalFont());
+    const QFontMetrics bold(BoldFont());
+    // The typed text as far as it fits the line, then an ellipsis.
+    const QChar ellipsis(0x2026);
+    int room = Lines[row]->width() -
+               normal.horizontalAdvance(QTextDocumentFragment::fromHtml(text).toPlainText()) -
+               normal.horizontalAdvance(ellipsis);
+    const QString tail = judged.AnswerOf >= 0 && judged.AnswerOf != static_cast<int>(row)
+                             ? QObject::tr(" (the answer of box %1)").arg(judged.AnswerOf + 1)
+                             : QString();
+    room -= normal.horizontalAdvance(tail);
+    bool cut = false;
+    const auto fitted = [&](const std::u32string& piece, const QFontMetrics& metrics) {
+        QString kept;
+        for (const char32_t c : piece) {
+            const QString letter = QString::fromUcs4(&c, 1);
+            const int width = metrics.horizontalAdvance(letter);
+            if (cut || width > room) {
+                cut = true;
+                break;
+            }
+            room -= width;
+            kept += letter;
+        }
+        return kept.toHtmlEscaped();
+    };
+    if (!tail.isEmpty()) {
+        // The text is right, in another box: no letter of it is wrong.
+        text += fitted(judged.Typed.toStdU32String(), normal);
+    } else {
+        const QString marked =
+            QStringLiteral("<span style=\"color:%1; text-decoration:underline;\"><b>%2</b></span>");
+        for (const TDiffPiece& piece :
+             DiffTyped(judged.Typed.toStdU32String(), judged.Translation.toStdU32String())) {
+            if (cut) break;
+            switch (piece.Kind) {
+            case TDiffPiece::TKind::Same: text += fitted(piece.Text, normal); break;
+            case TDiffPiece::TKind::Typed: {
+                const QString kept = fitted(piece.Text, bold);
+                if (!kept.isEmpty()) text += marked.arg(negative, kept);
+                break;
+            }
+            case TDiffPiece::TKind::Missing: {
+                const QString kept = fitted(std::u32string(1, MissingMark.unicode()), normal);
+                if (!kept.isEmpty())
+                    text += QStringLiteral("<span style=\"color:%1;\">%2</span>").arg(negative, kept);
+                break;
+            }
+            }
         }
     }
-    return text;
+    if (cut) text += ellipsis;
+    return text + tail.toHtmlEscaped();
 }
 
 void TTypedAnswers::Show()
 {
+    Visible = true;
     for (unsigned k = 0; k < Lines.size() && k < Rows.size(); ++k) Lines[k]->setText(LineText(k));
 }
 

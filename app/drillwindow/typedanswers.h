@@ -19,6 +19,8 @@ public:
     void Destroy();
     // The font has a new size (the zoom): the lines take it.
     void ZoomChanged();
+    // The lines have a new width: the texts on show are cut anew.
+    void Refit();
     // The height the lines take under the rows; the same for every
     // question, so that the window never changes its size.
     int ReservedHeight() const;
@@ -29,9 +31,12 @@ public:
     // A new question: no line, the boxes' colours as the theme has them.
     void Clear(const std::vector<QLineEdit*>& edits);
     // Row `row` has been judged: its edit field shows the translation now;
-    // `typed` is what it held before.
-    void Judged(unsigned row, QLineEdit* edit, const QString& typed, const QString& translation, bool wrong);
-    // The question is over: the lines of the wrong rows appear.
+    // `typed` is what it held before; `answerOf` the row whose translation
+    // that text was, when another row's (else -1).
+    void Judged(unsigned row, QLineEdit* edit, const QString& typed, const QString& translation, bool wrong,
+                int answerOf = -1);
+    // The question is over: a line appears for every row whose typed text
+    // is not what its box shows now, cut with an ellipsis to its width.
     void Show();
 
     // The line of row `row` as shown (rich text), or empty.
@@ -40,11 +45,15 @@ public:
 
 private:
     struct TRow {
+        bool Judged = false;
         bool Wrong = false;
         QString Typed;
         QString Translation;
+        int AnswerOf = -1;
     };
     QString LineText(unsigned row) const;
+    // Whether the lines of the question are on show.
+    bool Visible = false;
 
     std::vector<QLabel*> Lines;
     std::vector<TRow> Rows;

@@ -403,8 +403,9 @@ void TVerbiloDlg::LayOut()
     // the boxes beside the buttons and as the window below them, so that
     // they cover neither a translation nor a button.
     const int typedTop = rowsTop + rowPitch * static_cast<int>(RowCount) + Zoomed(2);
-    Typed.Place(margin, typedTop, width - boxRightGap - margin, ContinueButton->geometry().bottom() + Zoomed(2),
-                width - 2 * margin);
+    Typed.Place(margin, typedTop, width - boxRightGap - margin,
+                ContinueButton->geometry().bottom() + Zoomed(2), width - 2 * margin);
+    Typed.Refit();
 
     // The client area: the rows (room for three at least), the display, the
     // status bar and 35 pixels of margins, and the typed answers' lines
@@ -423,7 +424,8 @@ int TVerbiloDlg::StatusWidth() const
 {
     // Summed here rather than asked of the status bar, whose size follows
     // its fields' only at the next layout pass.
-    const QList<QLabel*> fields{RightField, TotalField, RateField, CountField, AnswerField, OrderField, CapsField};
+    const QList<QLabel*> fields{RightField,  TotalField, RateField, CountField,
+                                AnswerField, OrderField, CapsField};
     int width = StatusFrame;
     for (const QLabel* field : fields) width += field->minimumWidth();
     return width + CapsField->parentWidget()->layout()->spacing() * static_cast<int>(fields.size() - 1);
@@ -627,8 +629,10 @@ void TVerbiloDlg::NoteJudged(const std::vector<unsigned>& rows, const std::vecto
         if (k >= RowCount || k >= typed.size() || k >= Drill.Boxes().size()) continue;
         const bool wrong = Drill.Boxes()[k].Look == TBoxLook::Wrong;
         const std::string& translation = Drill.Translations()[k];
+        const int matched = Drill.Boxes()[k].Matched;
         Typed.Judged(k, Boxes[k]->lineEdit(), typed[k],
-                     QString::fromStdString(Host.CodePage().ToUtf8(translation)), wrong);
+                     QString::fromStdString(Host.CodePage().ToUtf8(translation)), wrong,
+                     matched > 0 && matched - 1 != static_cast<int>(k) ? matched - 1 : -1);
     }
 }
 

@@ -141,6 +141,19 @@ TEST_F(Drill, AMisspeltAnswerKeepsTheQuestionOpenUntilItIsExact)
     EXPECT_EQ(StoredCount(), "2");
 }
 
+// The shown tooltip, in the program's font, lies outside the window, so it
+// covers none of its boxes.
+void ExpectTheHintCoversNoBox()
+{
+    QWidget* tip = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() == Qt::ToolTip) tip = w;
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->font().pointSizeF(), NormalFont().pointSizeF());
+    EXPECT_FALSE(tip->geometry().intersects(CurrentDlg->frameGeometry()))
+        << tip->geometry().y() << " " << CurrentDlg->frameGeometry().bottom();
+}
+
 // Nearly right says so beside the box, by Ready and by the row's own check
 // alike, and leaves the status fields as they were.
 TEST_F(Drill, NearlyRightSaysWhyBesideTheBox)
@@ -161,11 +174,14 @@ TEST_F(Drill, NearlyRightSaysWhyBesideTheBox)
                             Status("count"), Status("answer"), Status("order")};
     EXPECT_EQ(after, before);
 
+    ExpectTheHintCoversNoBox();
+
     QToolTip::hideText();
     Key(1, Qt::Key_Slash, Qt::AltModifier);
     EXPECT_EQ(Window->Answering, 1);
     EXPECT_TRUE(QToolTip::isVisible());
     EXPECT_EQ(QToolTip::text(), NearlyRightHint);
+    ExpectTheHintCoversNoBox();
 
     // A right answer shows no hint.
     QToolTip::hideText();

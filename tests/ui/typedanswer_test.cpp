@@ -85,6 +85,67 @@ TEST_F(TypedAnswer, ReadyShowsTheWrongBoxsTextWithItsDifferencesMarked)
     EXPECT_EQ(Window->size(), size);
 }
 
+// An answer in the other row's box: the line says whose answer it was and
+// marks none of it, and the box it was right for, showing its translation
+// over another text typed there, gets a line for that text.
+TEST_F(TypedAnswer, EveryBoxWhoseTypedTextIsNotShownGetsALine)
+{
+    MakeDog();
+    Open();
+    Type(0, "hound");
+    Type(1, "x");
+    Key(1, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(Window->Answering, 0);
+    EXPECT_EQ(Shown(0), "dog");
+    EXPECT_EQ(Shown(1), "hound");
+    EXPECT_EQ(Read(0), "Box 1, you typed: hound (the answer of box 2)");
+    EXPECT_TRUE(Marked(0).isEmpty());
+    EXPECT_TRUE(Read(1).startsWith("Box 2, you typed: x")) << Read(1).toStdString();
+    EXPECT_FALSE(Marked(1).isEmpty());
+}
+
+// Spaces after the typed text are not part of it: a right answer with one
+// is right, and Refuse shows no difference for them.
+TEST_F(TypedAnswer, TrailingSpacesAreNoDifference)
+{
+    MakeDog();
+    Open();
+    Type(0, "dog ");
+    Type(1, "hound  ");
+    Key(1, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(Window->Answering, 0);
+    EXPECT_EQ(Window->Drill.Right, 2u);
+    EXPECT_EQ(Read(0), "");
+    EXPECT_EQ(Read(1), "");
+    Window.reset();
+    MakeDog();
+    Open();
+    Type(0, "dog ");
+    Key(0, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(Read(0), "");
+    EXPECT_EQ(Read(1), "Box 2: nothing typed");
+}
+
+// A typed text longer than its line is cut with an ellipsis, never in the
+// middle of the window's edge.
+TEST_F(TypedAnswer, ALongTypedTextEndsInAnEllipsis)
+{
+    MakeFiles("WORD C(20); T1 C(20); T2 C(60); LASTCHANGE D; COUNT N(2,0)",
+              {{{"Hund", "dog", "hound", "", ""}}});
+    Open();
+    Type(0, QString(60, u'w'));
+    Key(0, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(Window->Answering, 0);
+    const QString read = Read(0);
+    EXPECT_TRUE(read.endsWith(QChar(0x2026))) << read.toStdString();
+    EXPECT_LT(read.size(), 60 + 18);
+    QTextDocument document;
+    document.setDefaultFont(Line(0)->font());
+    document.setDocumentMargin(0);
+    document.setHtml(Line(0)->text());
+    EXPECT_LE(document.idealWidth(), Line(0)->width());
+}
+
 TEST_F(TypedAnswer, LettersTypedInPlaceOfOthersAreMarked)
 {
     MakeFiles(OneField, {{{"Igel", testsupport::Encode("ёжик"), "", ""}}});
