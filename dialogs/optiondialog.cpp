@@ -1,4 +1,5 @@
 #include "dialogs/optiondialog.h"
+#include "dialogs/windowtype.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -44,6 +45,7 @@ TOptionDialog::TOptionDialog(QWidget* parent, int resourceId, const TDialogServi
     // The layout is measured in the dialog's font, so it is set from the start.
     setFont(Services.Font);
     setObjectName(QString::number(resourceId));
+    AskForTitleOnly(this);
 }
 
 int TOptionDialog::Execute() { return exec(); }
