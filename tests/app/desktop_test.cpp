@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSize>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "platform/clock.h"
 #include "tests/platform/timezone.h"
 #include "tests/support/dbfixture.h"
+#include "tests/support/xkeys.h"
 #include "tests/support/xserver.h"
 
 namespace {
@@ -42,7 +44,8 @@ protected:
         // differ at any moment): the answered date must be the local one.
         Zone.emplace(GetParam() == TWindowManager::None ? WestZone : EastZone);
 
-        ASSERT_TRUE(X.Start()) << "Xvfb did not start";
+        // The screen of the zoom's pictures, and a common one.
+        ASSERT_TRUE(X.Start(QStringLiteral("1280x1024x24"))) << "Xvfb did not start";
         Env = X.Environment();
         if (GetParam() == TWindowManager::Openbox) {
             ASSERT_TRUE(X.StartWindowManager()) << "openbox did not start";
@@ -393,6 +396,238 @@ TEST_P(Desktop, StartedElsewhereATableRelativeToTheSettingsOpens)
     XdoTool({"key", "ctrl+Return"});
     ASSERT_TRUE(WaitForWrite());
     ExpectAnswered(" 4");
+}
+
+// The keys of "?": Ctrl with the key of "/" and "?" on a US keyboard, on
+// whatever layout (the Russian one has the full stop there), and Alt with
+// the character "/" (on the Russian layout, Shift with the backslash key).
+// Each judges the focused box and types nothing: a typed character would
+// make the answer wrong. With us,ru, and after a reload as ru,us.
+TEST_P(Desktop, TheQuestionMarkKeysJudgeTheFocusedBoxOnEveryLayout)
+{
+    testsupport::MakeTable(Table, "WORD C(20); T1 C(20); T2 C(20); LASTCHANGE D; COUNT N(2,0)",
+                           {{{"house", testsupport::Encode("дом"), "home", "", " 1"}}}, "cp1251");
+    WriteSettings();
+    Run("setxkbmap", {"-layout", "us,ru", "-option", ""});
+    Start();
+    const std::vector<const char*> ctrl{"Control_L"}, alt{"Alt_L"}, altShift{"Alt_L", "Shift_L"};
+    int count = 1;
+    const auto exercise = [&](int us, int ru) {
+        const struct {
+            const char* name;
+            const char* key;
+            int group;
+            std::vector<const char*> modifiers;
+        } keys[] = {
+            {"Ctrl with the key of / on ru (a full stop there)", "AB10", ru, ctrl},
+            {"Alt with / on us", "AB10", us, alt},
+            {"Alt with / on ru (Shift and backslash)", "BKSL", ru, altShift},
+            {"Ctrl with / on us", "AB10", us, ctrl},
+        };
+        for (int round = 0; round < 2; ++round) {
+            // The Russian answer in box 1 is judged on the Russian layout,
+            // the English one in box 2 on the English layout.
+            const auto& first = keys[2 * round];
+            const auto& second = keys[2 * round + 1];
+            SCOPED_TRACE(std::string(first.name) + ", then " + second.name);
+            XdoTool({"type", "--delay", "40", "дом"});
+            ASSERT_TRUE(testsupport::PressKey(X.Display(), first.key, first.group, first.modifiers));
+            XdoTool({"type", "--delay", "40", "home"});
+            ASSERT_TRUE(testsupport::PressKey(X.Display(), second.key, second.group, second.modifiers));
+            char expected[16];
+            std::snprintf(expected, sizeof expected, "%2d", ++count);
+            ASSERT_TRUE(WaitForCount(expected)) << "COUNT is \"" << StoredCount() << "\"";
+            Keys("Return");
+        }
+    };
+    {
+        SCOPED_TRACE("us,ru");
+        exercise(0, 1);
+    }
+    Run("setxkbmap", {"-layout", "ru,us", "-option", ""});
+    {
+        SCOPED_TRACE("reloaded as ru,us");
+        exercise(1, 0);
+    }
+    ASSERT_TRUE(testsupport::LockGroup(X.Display(), 1));
+    CloseFromTheMenu();
+}
+
+// The bottom rows of the window's picture, where the status bar is, as a
+// digest of their pixels.
+QString StatusBarPixels(testsupport::TXServer& x, const QString& window, const std::string& file)
+{
+    x.Run("import", {"-window", window, QString::fromStdString(file)});
+    return x.Run("convert", {QString::fromStdString(file), "-gravity", "South", "-crop", "100%x14+0+2",
+                             "+repage", "-format", "%#", "info:"});
+}
+
+// Caps Lock pressed while the window is open shows "CAPS" in the status bar,
+// and pressed again takes it away.
+TEST_P(Desktop, TheCapsLockIndicatorFollowsTheKey)
+{
+    MakeHund();
+    Run("setxkbmap", {"-layout", "us", "-option", ""});
+    Start();
+    const std::string file = Dir.File("status.png");
+    std::this_thread::sleep_for(500ms);
+    const QString off = StatusBarPixels(X, Window, file);
+    ASSERT_FALSE(off.isEmpty());
+    Keys("Caps_Lock");
+    QString on;
+    for (auto waited = 0ms; waited < 5000ms; waited += 100ms) {
+        std::this_thread::sleep_for(100ms);
+        if ((on = StatusBarPixels(X, Window, file)) != off) break;
+    }
+    EXPECT_NE(on, off) << "no indicator with Caps Lock on";
+    Keys("Caps_Lock");
+    QString again;
+    for (auto waited = 0ms; waited < 5000ms; waited += 100ms) {
+        std::this_thread::sleep_for(100ms);
+        if ((again = StatusBarPixels(X, Window, file)) == off) break;
+    }
+    EXPECT_EQ(again, off) << "the indicator stayed with Caps Lock off";
+    // The lock changed in another program shows as well.
+    Run("xdotool", {"key", "--window", "0", "Caps_Lock"});
+    for (auto waited = 0ms; waited < 5000ms && again == off; waited += 100ms) {
+        std::this_thread::sleep_for(100ms);
+        again = StatusBarPixels(X, Window, file);
+    }
+    EXPECT_EQ(again, on);
+    Keys("Caps_Lock");
+    CloseFromTheMenu();
+}
+
+// The window's size as the window system has it.
+QSize WindowSize(testsupport::TXServer& x, const QString& window)
+{
+    const QString shell = x.Run("xdotool", {"getwindowgeometry", "--shell", window});
+    const auto value = [&](const char* name) {
+        return QRegularExpression(QStringLiteral("%1=(\\d+)").arg(name)).match(shell).captured(1).toInt();
+    };
+    return {value("WIDTH"), value("HEIGHT")};
+}
+
+// In the open menu each item's letter opens it.
+TEST_P(Desktop, TheMenuLettersOpenTheirItems)
+{
+    MakeHund();
+    Run("setxkbmap", {"-layout", "us", "-option", ""});
+    Start();
+    for (const auto& [letter, title] :
+         {std::pair{"a", QStringLiteral("About Verbilo")}, std::pair{"o", QStringLiteral("Verbilo Options")},
+          std::pair{"t", QStringLiteral("Verbilo Statistics")}}) {
+        SCOPED_TRACE(letter);
+        XdoTool({"key", "alt+v"});
+        XdoTool({"key", letter});
+        ASSERT_TRUE(WaitFocused(title));
+        Keys("Escape");
+        ASSERT_TRUE(WaitClosed(title));
+        Focus();
+    }
+    const QSize actual = WindowSize(X, Window);
+    const auto waitForSize = [&](auto fits) {
+        for (auto waited = 0ms; waited < 5000ms; waited += 50ms) {
+            if (fits(WindowSize(X, Window))) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    };
+    XdoTool({"key", "alt+v"});
+    XdoTool({"key", "i"});
+    EXPECT_TRUE(waitForSize([&](QSize s) { return s.width() > actual.width(); })) << "Zoom In";
+    XdoTool({"key", "alt+v"});
+    XdoTool({"key", "z"});
+    EXPECT_TRUE(waitForSize([&](QSize s) { return s == actual; })) << "Zoom Out";
+    XdoTool({"key", "alt+v"});
+    XdoTool({"key", "i"});
+    XdoTool({"key", "alt+v"});
+    XdoTool({"key", "i"});
+    EXPECT_TRUE(waitForSize([&](QSize s) { return s.width() > actual.width(); }));
+    XdoTool({"key", "alt+v"});
+    XdoTool({"key", "s"});
+    EXPECT_TRUE(waitForSize([&](QSize s) { return s == actual; })) << "Actual Size";
+    // Lock: Ready does nothing until unlocked.
+    XdoTool({"key", "alt+v"});
+    XdoTool({"key", "l"});
+    XdoTool({"type", "--delay", "30", "dog"});
+    XdoTool({"key", "ctrl+Return"});
+    XdoTool({"key", "alt+v"});
+    XdoTool({"key", "l"});
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(StoredCount(), " 3") << "Lock did not lock";
+    XdoTool({"key", "ctrl+Return"});
+    EXPECT_TRUE(WaitForCount(" 4")) << "Unlock did not unlock";
+    CloseFromTheMenu();
+}
+
+// The age buttons' keys in the Options dialog: Alt++ (Shift and "=" on the
+// US keyboard) and the keypad's plus insert the typed rule; Alt+= would
+// replace the selected one instead.
+TEST_P(Desktop, TheAgeKeysInsert)
+{
+    MakeHund();
+    Run("setxkbmap", {"-layout", "us", "-option", ""});
+    Start();
+    const QString options = "Verbilo Options";
+    const auto addWith = [&](const char* rule, const char* key) {
+        Keys("ctrl+o");
+        ASSERT_TRUE(WaitFocused(options));
+        // The dialog takes keys once it has set its focus.
+        std::this_thread::sleep_for(300ms);
+        // Alt+A: the age group, whose edit field takes the focus.
+        Keys("alt+a");
+        XdoTool({"type", "--delay", "30", rule});
+        Keys(key);
+        std::this_thread::sleep_for(100ms);
+        Keys("Return");
+        ASSERT_TRUE(WaitClosed(options));
+        Focus();
+    };
+    addWith("7:7", "alt+plus");
+    addWith("8:8", "KP_Add");
+    std::string ini;
+    for (auto waited = 0ms; waited < 5000ms && ini.find("Ages=2") == std::string::npos; waited += 50ms) {
+        const auto bytes = testsupport::ReadBytes(Executable + ".ini");
+        ini.assign(bytes.begin(), bytes.end());
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_NE(ini.find("Ages=2"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Age0=8:8"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Age1=7:7"), std::string::npos) << ini;
+    CloseFromTheMenu();
+}
+
+// Under openbox the option dialogs offer neither minimize nor maximize, and
+// the drill window, of a fixed size, no maximize; openbox keeps a close
+// button on every window with a title, which Cancel's.
+TEST_P(Desktop, TheWindowManagerOffersNoMinimizeOrMaximizeOnTheDialogs)
+{
+    if (GetParam() != TWindowManager::Openbox) GTEST_SKIP() << "a window manager's hints";
+    MakeHund();
+    Start();
+    const auto actions = [&](const QString& window) {
+        return Run("xprop", {"-id", window, "_NET_WM_ALLOWED_ACTIONS"});
+    };
+    EXPECT_FALSE(actions(Window).contains("MAXIMIZE")) << actions(Window).toStdString();
+    EXPECT_TRUE(actions(Window).contains("MINIMIZE"));
+    Keys("ctrl+o");
+    ASSERT_TRUE(WaitFocused("Verbilo Options"));
+    const QString dialog = Search("Verbilo Options").value(0);
+    const QString options = actions(dialog);
+    EXPECT_FALSE(options.contains("MINIMIZE")) << options.toStdString();
+    EXPECT_FALSE(options.contains("MAXIMIZE")) << options.toStdString();
+    Keys("alt+u");
+    ASSERT_TRUE(WaitFocused("Function Keys"));
+    const QString keys = actions(Search("Function Keys").value(0));
+    EXPECT_FALSE(keys.contains("MINIMIZE")) << keys.toStdString();
+    EXPECT_FALSE(keys.contains("MAXIMIZE")) << keys.toStdString();
+    Keys("Escape");
+    ASSERT_TRUE(WaitClosed("Function Keys"));
+    Keys("Escape");
+    ASSERT_TRUE(WaitClosed("Verbilo Options"));
+    Focus();
+    CloseFromTheMenu();
 }
 
 INSTANTIATE_TEST_SUITE_P(, Desktop, ::testing::Values(TWindowManager::None, TWindowManager::Openbox), NameOf);

@@ -20,7 +20,7 @@ TXServer::~TXServer()
     }
 }
 
-bool TXServer::Start()
+bool TXServer::Start(const QString& screen)
 {
     // Xvfb picks a free display and writes its number to the pipe.
     int fds[2];
@@ -29,8 +29,8 @@ bool TXServer::Start()
     // -noreset: the server keeps its keymap when its only client (such as
     // setxkbmap) disconnects; -r: a key held while a loaded machine stalls
     // xdotool between press and release does not repeat.
-    Server.setArguments({"-displayfd", QString::number(fds[1]), "-screen", "0", "1024x768x24", "-nolisten",
-                         "tcp", "-noreset", "-r"});
+    Server.setArguments({"-displayfd", QString::number(fds[1]), "-screen", "0", screen, "-nolisten", "tcp",
+                         "-noreset", "-r"});
     Server.setChildProcessModifier([fd = fds[1]] { fcntl(fd, F_SETFD, 0); });
     Server.start();
     close(fds[1]);

@@ -17,8 +17,9 @@ public:
     TXServer& operator=(const TXServer&) = delete;
     ~TXServer();
 
-    // False when Xvfb does not start.
-    bool Start();
+    // False when Xvfb does not start. `screen` is the screen's size and
+    // depth.
+    bool Start(const QString& screen = QStringLiteral("1024x768x24"));
     // False when openbox does not start or does not come to manage the
     // screen.
     bool StartWindowManager();
