@@ -27,7 +27,6 @@ void TVerbiloDlg::CmStatistics()
     FillStatistics(true);
     if (!shown) {
         Statistics->ZoomChanged();
-        FitZoomTo(Statistics);
         // Beside the drill window: on its right, else on its left, else
         // under it, wherever the screen has room for the whole window; on
         // a screen too small for any, at the screen's right edge.

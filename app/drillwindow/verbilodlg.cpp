@@ -288,9 +288,9 @@ void TVerbiloDlg::RunCommand(unsigned command)
     case Ids::Lock: CmLock(); break;
     case Ids::Help: CmHelp(); break;
     case Ids::Statistics: CmStatistics(); break;
-    case CmZoomIn: StepZoom(Options.IniFile, +1); break;
-    case CmZoomOut: StepZoom(Options.IniFile, -1); break;
-    case CmActualSize: StepZoom(Options.IniFile, 0); break;
+    case CmZoomIn: StepZoom(Options.IniFile, +1, this); break;
+    case CmZoomOut: StepZoom(Options.IniFile, -1, this); break;
+    case CmActualSize: StepZoom(Options.IniFile, 0, this); break;
     default: EvCommand(command); break;
     }
 }

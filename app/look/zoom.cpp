@@ -107,19 +107,18 @@ void ApplyZoom(int percent)
     }
 }
 
-void StepZoom(const TIniFile& file, int direction)
+void StepZoom(const TIniFile& file, int direction, QWidget* window)
 {
     int percent = direction == 0 ? ZoomDefault : Clamped(Zoom + direction * ZoomStep);
-    // Up only as far as every window still fits its screen.
-    const std::vector<QWidget*> windows = ZoomedWindows();
-    while (percent > Zoom && !std::all_of(windows.begin(), windows.end(),
-                                          [percent](const QWidget* w) { return FitsAt(w, percent); }))
-        percent -= ZoomStep;
+    // Up only as far as the window still fits its screen.
+    while (percent > Zoom && window && !FitsAt(window, percent)) percent -= ZoomStep;
     if (percent == Zoom) return;
     file.Write(Section, Key, std::to_string(percent));
     ApplyZoom(percent);
-    for (QWidget* window : windows) FitZoomTo(window);
+    if (window) FitZoomTo(window);
 }
+
+bool FitsScreen(const QWidget* window) { return FitsAt(window, Zoom); }
 
 void FitZoomTo(QWidget* window)
 {

@@ -45,9 +45,13 @@ protected:
 void ApplyZoom(int percent);
 
 // One step larger (+1), one step smaller (-1), or the actual size (0); the
-// new zoom is stored and put in force. A step up that would make a window
-// larger than its screen is not taken.
-void StepZoom(const TIniFile& file, int direction);
+// new zoom is stored and put in force. A step up that would make `window`
+// (the one the learner zooms) larger than its screen is not taken; the
+// other windows fit themselves in (see FitsScreen).
+void StepZoom(const TIniFile& file, int direction, QWidget* window);
+
+// Whether `window`, as laid out now, fits its screen with its frame.
+bool FitsScreen(const QWidget* window);
 
 // Brings the zoom down, step by step, until `window` fits its screen (a
 // table with wide translations, say); the stored zoom stays as chosen.

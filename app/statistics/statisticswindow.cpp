@@ -89,11 +89,20 @@ QLabel* TStatisticsWindow::AddFigure(QFormLayout* form, const QString& label, co
 
 void TStatisticsWindow::ZoomChanged()
 {
-    setFont(NormalFont());
-    for (QLabel* figure : Figures)
-        figure->setMinimumWidth(figure->fontMetrics().horizontalAdvance(QStringLiteral("0:00:000")));
-    for (TBarChart* chart : {ByCount, Forecast}) chart->updateGeometry();
-    adjustSize();
+    // The month of bars is wide: where the window would not fit its screen
+    // at the zoom in force, it is shown as large as it fits, the drill
+    // window at the zoom all the same.
+    for (qreal factor = ZoomFactor();; factor -= qreal(ZoomStep) / 100) {
+        QFont font = NormalFont();
+        font.setPointSizeF(NormalFont().pointSizeF() / ZoomFactor() * factor);
+        setFont(font);
+        for (QLabel* figure : Figures)
+            figure->setMinimumWidth(figure->fontMetrics().horizontalAdvance(QStringLiteral("0:00:000")));
+        for (TBarChart* chart : {ByCount, Forecast}) chart->updateGeometry();
+        layout()->activate();
+        adjustSize();
+        if (factor <= 1 || FitsScreen(this)) break;
+    }
 }
 
 QString TStatisticsWindow::Figure(const char* name) const

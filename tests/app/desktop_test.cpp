@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QRegularExpression>
 #include <QSize>
 #include <chrono>
@@ -628,6 +629,52 @@ TEST_P(Desktop, TheWindowManagerOffersNoMinimizeOrMaximizeOnTheDialogs)
     ASSERT_TRUE(WaitClosed("Verbilo Options"));
     Focus();
     CloseFromTheMenu();
+}
+
+// The window's place and size on the screen, its frame left out.
+QRect WindowPlace(testsupport::TXServer& x, const QString& window)
+{
+    const QString shell = x.Run("xdotool", {"getwindowgeometry", "--shell", window});
+    const auto value = [&](const char* name) {
+        return QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(name)).match(shell).captured(1).toInt();
+    };
+    return {value("X"), value("Y"), value("WIDTH"), value("HEIGHT")};
+}
+
+// Zoomed step by step from 100 % to 300 % on a 1280x1024 screen, the drill
+// and the statistics windows stay wholly on it; the zoom stops where they
+// would no longer fit, and Ctrl+0 brings the window back unmoved. Pictures
+// at 100, 200 and 300 % go to the build folder's screenshots/.
+TEST_P(Desktop, ZoomedWindowsStayWhollyOnTheScreen)
+{
+    std::filesystem::copy_file(std::string(VERBILO_SOURCE_DIR) + "/resources/sample.dbf", Table,
+                               std::filesystem::copy_options::overwrite_existing);
+    WriteSettings();
+    Start();
+    const QRect screen(0, 0, 1280, 1024);
+    const QRect start = WindowPlace(X, Window);
+    Keys("ctrl+t");
+    ASSERT_TRUE(WaitFocused("Verbilo Statistics"));
+    const QString statistics = Search("Verbilo Statistics").value(0);
+    Focus();
+    for (int percent = 100; percent <= 300; percent += 25) {
+        SCOPED_TRACE(percent);
+        if (percent > 100) Keys("ctrl+plus");
+        std::this_thread::sleep_for(400ms);
+        for (const QString& window : {Window, statistics})
+            EXPECT_TRUE(screen.contains(WindowPlace(X, window)))
+                << WindowPlace(X, window).x() << "," << WindowPlace(X, window).y() << " "
+                << WindowPlace(X, window).width() << "x" << WindowPlace(X, window).height();
+        if (percent % 100 == 0) Screenshot("desktop-zoom-" + std::to_string(percent));
+    }
+    const auto bytes = testsupport::ReadBytes(Executable + ".ini");
+    const std::string ini(bytes.begin(), bytes.end());
+    EXPECT_NE(ini.find("Zoom="), std::string::npos) << ini;
+    Keys("ctrl+0");
+    std::this_thread::sleep_for(400ms);
+    EXPECT_EQ(WindowPlace(X, Window), start);
+    CloseFromTheMenu();
+    EXPECT_EQ(SavedTopLeft(), "(40,50)");
 }
 
 INSTANTIATE_TEST_SUITE_P(, Desktop, ::testing::Values(TWindowManager::None, TWindowManager::Openbox), NameOf);
