@@ -24,7 +24,8 @@ unsigned SlashKeyCode()
     XkbDescPtr keyboard = XkbGetMap(display, 0, XkbUseCoreKbd);
     if (!keyboard) return 0;
     unsigned code = 0;
-    if (XkbGetNames(display, XkbKeyNamesMask, keyboard) == Success && keyboard->names && keyboard->names->keys) {
+    if (XkbGetNames(display, XkbKeyNamesMask, keyboard) == Success && keyboard->names &&
+        keyboard->names->keys) {
         for (int k = keyboard->min_key_code; k <= keyboard->max_key_code && code == 0; ++k)
             if (std::strncmp(keyboard->names->keys[k].name, "AB10", XkbKeyNameLength) == 0)
                 code = static_cast<unsigned>(k);
@@ -40,7 +41,8 @@ int CapsLockState()
     // The indicator the server lights for Caps Lock; where a keymap names
     // none, the locked Lock modifier that it would show.
     Bool on = False;
-    if (XkbGetNamedIndicator(display, XInternAtom(display, "Caps Lock", False), nullptr, &on, nullptr, nullptr))
+    if (XkbGetNamedIndicator(display, XInternAtom(display, "Caps Lock", False), nullptr, &on, nullptr,
+                             nullptr))
         return on ? 1 : 0;
     XkbStateRec state{};
     if (XkbGetState(display, XkbUseCoreKbd, &state) != Success) return -1;

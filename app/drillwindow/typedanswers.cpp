@@ -103,23 +103,26 @@ QString TTypedAnswers::LineText(unsigned row) const
         return box.isEmpty() ? QObject::tr("<i>Nothing typed</i>")
                              : box + QObject::tr(": <i>nothing typed</i>");
     QString text = box.isEmpty() ? QObject::tr("You typed: ") : box + QObject::tr(", you typed: ");
-    const QFontMetrics normal(NormalFont());
-    const QFontMetrics bold(BoldFont());
+    const QFontMetricsF normal(NormalFont());
+    const QFontMetricsF bold(BoldFont());
     // The typed text as far as it fits the line, then an ellipsis.
     const QChar ellipsis(0x2026);
-    int room = Lines[row]->width() -
-               normal.horizontalAdvance(QTextDocumentFragment::fromHtml(text).toPlainText()) -
-               normal.horizontalAdvance(ellipsis);
+    qreal room = Lines[row]->width() -
+                 normal.horizontalAdvance(QTextDocumentFragment::fromHtml(text).toPlainText()) -
+                 normal.horizontalAdvance(ellipsis);
     const QString tail = judged.AnswerOf >= 0 && judged.AnswerOf != static_cast<int>(row)
                              ? QObject::tr(" (the answer of box %1)").arg(judged.AnswerOf + 1)
                              : QString();
     room -= normal.horizontalAdvance(tail);
+    // Letters measured one by one add up a little short of the text laid
+    // out whole.
+    room -= normal.horizontalAdvance(u'x') / 2;
     bool cut = false;
-    const auto fitted = [&](const std::u32string& piece, const QFontMetrics& metrics) {
+    const auto fitted = [&](const std::u32string& piece, const QFontMetricsF& metrics) {
         QString kept;
         for (const char32_t c : piece) {
             const QString letter = QString::fromUcs4(&c, 1);
-            const int width = metrics.horizontalAdvance(letter);
+            const qreal width = metrics.horizontalAdvance(letter);
             if (cut || width > room) {
                 cut = true;
                 break;

@@ -103,8 +103,8 @@ std::int32_t TVerbiloHost::PairKerning(unsigned char first, unsigned char second
     std::int32_t& kerning = Kerning[first * 256u + second];
     if (kerning == Unmeasured) {
         const QString pair = QString(Characters[first]) + Characters[second];
-        kerning = Sixtyfourths(QFontMetricsF(BoldFontAtActualSize()).horizontalAdvance(pair)) - Advance[first] -
-                  Advance[second];
+        kerning = Sixtyfourths(QFontMetricsF(BoldFontAtActualSize()).horizontalAdvance(pair)) -
+                  Advance[first] - Advance[second];
         // Two roundings of adjusted advances lie between this and the
         // kerning itself.
         if (RoundedAdvances) kerning += 64;

@@ -165,8 +165,8 @@ TEST_F(AgeCombo, TheAgeKeysInsertAndDeleteWhateverShiftTheyTook)
         Open(AgesOf({"1:1", "2:2"}));
         Type("7:90");
         EXPECT_EQ(Lines(List), (QStringList{"1:1", "2:2"}));
-        key(c.inAges ? static_cast<QWidget*>(Edit) : Dialog->findChild<QWidget*>(QStringLiteral("127")), c.key,
-            c.modifiers, QString::fromLatin1(c.text));
+        key(c.inAges ? static_cast<QWidget*>(Edit) : Dialog->findChild<QWidget*>(QStringLiteral("127")),
+            c.key, c.modifiers, QString::fromLatin1(c.text));
         EXPECT_EQ(Lines(List), (QStringList{"7:90", "1:1", "2:2"}));
         EXPECT_EQ(Edit->text(), "7:90") << "the key typed itself";
         ClickLine(List, 0);

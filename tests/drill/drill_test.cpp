@@ -72,10 +72,8 @@ TEST(Ready, TrailingSpacesOfTheTypedTextAreNotPartOfTheAnswer)
         TKind kind;
         TBoxLook look;
     } cases[] = {
-        {"dog ", TKind::Judged, TBoxLook::Right},
-        {"dog   ", TKind::Judged, TBoxLook::Right},
-        {" dog", TKind::NearlyRight, TBoxLook::Open},
-        {"d og", TKind::NearlyRight, TBoxLook::Open},
+        {"dog ", TKind::Judged, TBoxLook::Right},     {"dog   ", TKind::Judged, TBoxLook::Right},
+        {" dog", TKind::NearlyRight, TBoxLook::Open}, {"d og", TKind::NearlyRight, TBoxLook::Open},
         {"   ", TKind::Judged, TBoxLook::Wrong},
     };
     for (const auto& c : cases) {

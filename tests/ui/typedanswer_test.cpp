@@ -130,7 +130,7 @@ TEST_F(TypedAnswer, TrailingSpacesAreNoDifference)
 // middle of the window's edge.
 TEST_F(TypedAnswer, ALongTypedTextEndsInAnEllipsis)
 {
-    MakeFiles("WORD C(20); T1 C(20); T2 C(60); LASTCHANGE D; COUNT N(2,0)",
+    MakeFiles("WORD C(20); T1 C(60); T2 C(60); LASTCHANGE D; COUNT N(2,0)",
               {{{"Hund", "dog", "hound", "", ""}}});
     Open();
     Type(0, QString(60, u'w'));
@@ -143,7 +143,7 @@ TEST_F(TypedAnswer, ALongTypedTextEndsInAnEllipsis)
     document.setDefaultFont(Line(0)->font());
     document.setDocumentMargin(0);
     document.setHtml(Line(0)->text());
-    EXPECT_LE(document.idealWidth(), Line(0)->width());
+    EXPECT_LE(document.idealWidth(), Line(0)->width()) << Line(0)->text().toStdString();
 }
 
 TEST_F(TypedAnswer, LettersTypedInPlaceOfOthersAreMarked)

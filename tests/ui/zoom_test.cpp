@@ -180,8 +180,8 @@ TEST_F(Zoom, TheDialogsOpenAtTheZoom)
 // shown at the largest zoom at which it does; the stored zoom stays.
 TEST_F(Zoom, AWindowTooWideForTheScreenComesDownToAZoomThatFits)
 {
-    MakeFiles("WORD C(20); T1 C(30); LASTCHANGE D; COUNT N(2,0)",
-              {{{"Hund", std::string(30, 'W'), "", "1"}}}, "", "[Window]\nZoom=300\n");
+    MakeFiles("WORD C(20); T1 C(30); LASTCHANGE D; COUNT N(2,0)", {{{"Hund", std::string(30, 'W'), "", "1"}}},
+              "", "[Window]\nZoom=300\n");
     ApplyZoom(StoredZoom(IniFile));
     Open();
     EXPECT_LT(CurrentZoom(), 300);
