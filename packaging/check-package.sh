@@ -51,6 +51,9 @@ check "section is education" test "$(field Section)" = education
 check "maintainer has a name and an address" sh -c "dpkg-deb --field '$deb' Maintainer | grep -Eq '^[^<]+ <[^>]+@[^>]+>$'"
 check "dependencies come from the binaries (Qt Widgets, libc)" \
   sh -c "dpkg-deb --field '$deb' Depends | grep -q 'libqt6widgets6 (>= ' && dpkg-deb --field '$deb' Depends | grep -q 'libc6 (>= '"
+# Qt's private interfaces would tie the package to one exact Qt build.
+check "dependencies hold no exact Qt build (qt6-base-abi)" \
+  sh -c "! dpkg-deb --field '$deb' Depends | grep -q 'qt6-base-abi'"
 check "description has a summary and a long text" test "$(field Description | wc -l)" -ge 4
 
 dpkg-deb --extract "$deb" "$work/root"
