@@ -24,8 +24,11 @@ public:
         const int spawn = qEnvironmentVariableIsEmpty("SPEECHD_ADDRESS") ? 1 : 0;
         Connection = spd_open2("verbilo", "drill", nullptr, SPD_MODE_THREADED, nullptr, spawn, &error);
         if (!Connection) {
+            QString reason = error ? QString::fromUtf8(error).trimmed() : QString();
+            if (reason.startsWith(QLatin1String("Error: "))) reason.remove(0, 7);
+            if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
             problem = QCoreApplication::translate("TSpeechService", "The speech service cannot be reached%1.")
-                          .arg(error ? QStringLiteral(": ") + QString::fromUtf8(error).trimmed() : QString());
+                          .arg(reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
             free(error);
             return false;
         }

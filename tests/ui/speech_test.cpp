@@ -1,17 +1,14 @@
-// The Speak command against a real speech-dispatcher started for the test,
-// whose output module notes each text it reads, with its voice, before
-// espeak-ng reads it (into no sound device).
+// The Speak command against a real speech-dispatcher started for the test
+// (voices for English and Russian), whose output module notes each text it
+// reads with its voice.
 
 #include <QAction>
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QStatusBar>
-#include <chrono>
-#include <fstream>
-#include <thread>
 
 #include "app/speech/speechservice.h"
+#include "tests/support/speechdaemon.h"
 #include "tests/ui/uitest.h"
 
 namespace {
@@ -26,63 +23,6 @@ bool WaitFor(F done, int ms = 15000)
     }
     return done();
 }
-
-// A private speech-dispatcher with voices for English and Russian only.
-class TSpeechDaemon {
-public:
-    explicit TSpeechDaemon(const testsupport::TTempDir& dir)
-        : Config(dir.File("speechd")), Socket(dir.File("speechd.sock")), Log(dir.File("spoken.log"))
-    {
-        std::system(("mkdir -p '" + Config + "/modules' '" + dir.File("home") + "' '" + dir.File("log") + "'")
-                        .c_str());
-        testsupport::WriteTextFile(Config + "/speechd.conf",
-                                   "LogLevel 3\nLogDir \"" + dir.File("log") +
-                                       "\"\nAudioOutputMethod \"libao\"\n"
-                                       "AddModule \"logspeak\" \"sd_generic\" \"logspeak.conf\"\n"
-                                       "DefaultModule logspeak\nDefaultLanguage \"en\"\n");
-        testsupport::WriteTextFile(
-            Config + "/modules/logspeak.conf",
-            "GenericExecuteSynth \"echo '$VOICE' '$DATA' >> " + Log +
-                "; printf %s '$DATA' | espeak-ng -v $VOICE --stdin -w /dev/null\"\n"
-                "GenericCmdDependency \"espeak-ng\"\n"
-                "GenericLanguage \"en\" \"en\" \"utf-8\"\n"
-                "GenericLanguage \"ru\" \"ru\" \"utf-8\"\n"
-                "AddVoice \"en\" \"MALE1\" \"en\"\nAddVoice \"ru\" \"MALE1\" \"ru\"\n");
-        // The sound goes nowhere: libao's null driver.
-        testsupport::WriteTextFile(dir.File("home/.libao"), "default_driver=null\n");
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", QString::fromStdString(dir.File("home")));
-        Daemon.setProcessEnvironment(environment);
-        Daemon.start("speech-dispatcher",
-                     {"-s", "-t", "0", "-C", QString::fromStdString(Config), "-c", "unix_socket", "-S",
-                      QString::fromStdString(Socket), "-P", QString::fromStdString(dir.File("speechd.pid"))});
-        Started = Daemon.waitForStarted() &&
-                  WaitFor([this] { return QFile::exists(QString::fromStdString(Socket)); });
-        qputenv("SPEECHD_ADDRESS", QByteArray("unix_socket:") + Socket.c_str());
-    }
-    ~TSpeechDaemon()
-    {
-        Daemon.terminate();
-        if (!Daemon.waitForFinished(3000)) Daemon.kill();
-    }
-
-    // What the voices have read so far, one "voice text" line each.
-    std::vector<std::string> Spoken() const
-    {
-        std::vector<std::string> lines;
-        std::ifstream in(Log);
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-
-    bool Started = false;
-
-private:
-    std::string Config;
-    std::string Socket;
-    std::string Log;
-    QProcess Daemon;
-};
 
 class SpeechTest : public TDrillTest, public ::testing::WithParamInterface<const char*> {
 protected:
@@ -106,14 +46,19 @@ protected:
         return WaitFor([this, lines] { return Daemon.Spoken().size() >= lines; });
     }
 
-    TSpeechDaemon Daemon{Dir};
+    void SetUp() override
+    {
+        ASSERT_TRUE(Daemon.Started());
+        qputenv("SPEECHD_ADDRESS", Daemon.Address().c_str());
+    }
+
+    testsupport::TSpeechDaemon Daemon{Dir};
 };
 
 }  // namespace
 
 TEST_P(SpeechTest, SpeaksTheWordThenTheTranslationsOnEitherLayout)
 {
-    ASSERT_TRUE(Daemon.Started);
     MakeWords();
     Open();
     ASSERT_TRUE(WaitConnected());
@@ -138,7 +83,6 @@ TEST_P(SpeechTest, SpeaksTheWordThenTheTranslationsOnEitherLayout)
 
 TEST_P(SpeechTest, AutoSpeaksEachNewWord)
 {
-    ASSERT_TRUE(Daemon.Started);
     MakeWords("[Speech]\nAuto=1\n");
     Open();
     ASSERT_TRUE(WaitConnected());
@@ -148,7 +92,6 @@ TEST_P(SpeechTest, AutoSpeaksEachNewWord)
 
 TEST_P(SpeechTest, AVoiceMissingForALanguageIsSaidOnceAndNothingElseReadsIt)
 {
-    ASSERT_TRUE(Daemon.Started);
     MakeWords("[Speech]\nWord Language=de\n");
     Open();
     ASSERT_TRUE(WaitConnected());
