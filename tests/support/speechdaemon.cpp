@@ -15,7 +15,8 @@ TSpeechDaemon::TSpeechDaemon(const TTempDir& dir)
 {
     const std::string home = dir.File("speechd-home");
     const std::string logs = dir.File("speechd-log");
-    for (const std::string& folder : {Config + "/modules", home, logs}) std::filesystem::create_directories(folder);
+    for (const std::string& folder : {Config + "/modules", home, logs})
+        std::filesystem::create_directories(folder);
     WriteTextFile(Config + "/speechd.conf", "LogLevel 3\nLogDir \"" + logs +
                                                 "\"\nAudioOutputMethod \"libao\"\n"
                                                 "AddModule \"logspeak\" \"sd_generic\" \"logspeak.conf\"\n"
@@ -32,9 +33,9 @@ TSpeechDaemon::TSpeechDaemon(const TTempDir& dir)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", QString::fromStdString(home));
     Daemon.setProcessEnvironment(environment);
-    Daemon.start("speech-dispatcher", {"-s", "-t", "0", "-C", QString::fromStdString(Config), "-c", "unix_socket",
-                                       "-S", QString::fromStdString(Socket), "-P",
-                                       QString::fromStdString(dir.File("speechd.pid"))});
+    Daemon.start("speech-dispatcher",
+                 {"-s", "-t", "0", "-C", QString::fromStdString(Config), "-c", "unix_socket", "-S",
+                  QString::fromStdString(Socket), "-P", QString::fromStdString(dir.File("speechd.pid"))});
     if (!Daemon.waitForStarted(10000)) return;
     for (int waited = 0; waited < 10000 && !Running; waited += 20) {
         Running = std::filesystem::exists(Socket);
