@@ -76,8 +76,8 @@ QString TTypedAnswers::LineText(unsigned row) const
 {
     const TRow& judged = Rows[row];
     if (!judged.Wrong) return {};
-    const QPalette colours = Lines[row]->palette();
-    const QString negative = NegativeColour(colours).name();
+    // The marks stand on the window's background, not in a field.
+    const QString negative = NegativeColour(Lines[row]->palette(), QPalette::Window).name();
     // With several rows, the line says which box it speaks of.
     const QString box = Rows.size() > 1 ? QStringLiteral("Box %1").arg(row + 1) : QString();
     if (judged.Typed.isEmpty())

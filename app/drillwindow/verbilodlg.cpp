@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "app/look/fonts.h"
+#include "app/look/themecolours.h"
 #include "app/help/help.h"
 #include "app/runoptions.h"
 #include "app/statistics/statisticswindow.h"
@@ -49,9 +50,6 @@ constexpr int CyrillicEf = 0x0424;
 constexpr int CyrillicDe = 0x0414;
 constexpr int CyrillicIe = 0x0415;
 constexpr int CyrillicYa = 0x042F;
-
-// The light grey of the display and the dialogs, behind the whole window.
-const QColor LightGray(192, 192, 192);
 
 // The widest digit of the font: counters are measured with it.
 QChar widestDigit(const QFontMetrics& metrics)
@@ -97,9 +95,10 @@ TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile) : QMainWindow(nullptr), Option
 {
     setWindowTitle(QStringLiteral("Verbilo"));
     setFont(NormalFont());
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, LightGray);
-    setPalette(palette);
+    // The display, the status bar and the background behind the controls
+    // in the program's colours: grey on a light desktop, the desktop's own
+    // on a dark one.
+    setPalette(ProgramColours().Window);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 

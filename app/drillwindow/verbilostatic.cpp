@@ -51,8 +51,9 @@ void TVerbiloStatic::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QRect r = rect();
     painter.setClipRect(r);
-    painter.fillRect(r, QColor(192, 192, 192));
-    painter.setPen(Qt::black);
+    // The window's colours: the light grey and black on a light desktop.
+    painter.fillRect(r, palette().color(QPalette::Window));
+    painter.setPen(palette().color(QPalette::WindowText));
 
     // Every line is placed by its top edge, as the lead-in is at the
     // control's top-left corner.

@@ -32,7 +32,7 @@ protected:
         QTextDocument document;
         document.setHtml(Line(k)->text());
         QStringList marked;
-        const QColor negative = NegativeColour(Line(k)->palette());
+        const QColor negative = NegativeColour(Line(k)->palette(), QPalette::Window);
         for (QTextBlock::iterator it = document.begin().begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
             if (format.fontUnderline() && format.foreground().color() == negative)
