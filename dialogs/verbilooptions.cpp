@@ -1,5 +1,6 @@
 #include "dialogs/verbilooptions.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -48,6 +49,18 @@ TVerbiloOptions::TVerbiloOptions(QWidget* parent, TOptions& options, const TDial
     QPushButton* ageAdd = AddButton(Ids::AgeAdd, QStringLiteral("&+  +  +"), 102, 22, 11, 12);
     QPushButton* ageDelete = AddButton(Ids::AgeDelete, QStringLiteral("&-  \u2013  -"), 115, 22, 11, 12);
     QPushButton* ageReplace = AddButton(Ids::AgeReplace, QStringLiteral("&=  =  ="), 128, 22, 11, 12);
+    // The age buttons' signs and the age list mean nothing read out; a
+    // screen reader gets their purpose.
+    const auto text = [](const char* source) {
+        return QCoreApplication::translate("TVerbiloOptions", source);
+    };
+    ageAdd->setAccessibleName(text("Add age rule"));
+    ageDelete->setAccessibleName(text("Delete age rule"));
+    ageReplace->setAccessibleName(text("Replace age rule"));
+    AgeCombo.setAccessibleName(text("Age rules"));
+    AgeCombo.EditField->setAccessibleName(text("Age rule"));
+    AgeCombo.EditField->setAccessibleDescription(text("COUNT:days, as in 3:7"));
+    AgeCombo.ListBox->setAccessibleName(text("Age rules"));
 
     QLabel* countLabel = AddStatic(QStringLiteral("&Maximum Count:"), 154, 85, 32, 18);
     countLabel->setBuddy(&MaximumCountEdit);

@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -123,6 +124,7 @@ TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile) : QMainWindow(nullptr), Option
     Display->SetCodePage(&Host.CodePage());
 
     QStatusBar* bar = statusBar();
+    bar->setAccessibleName(tr("Status"));
     bar->setFont(NormalFont());
     bar->setSizeGripEnabled(false);
     // The six fields sit close together: the window is only as wide as its
@@ -300,6 +302,11 @@ void TVerbiloDlg::BuildRows()
         button->setFocusPolicy(Qt::ClickFocus);
         button->setFont(NormalFont());
         connect(button, &QPushButton::clicked, this, [this, k] { EvCommand(Ids::RowButton + k); });
+        // A screen reader names each row; the "?" alone says nothing.
+        const QString answer = tr("Answer %1 of %2").arg(k + 1).arg(RowCount);
+        box->setAccessibleName(answer);
+        if (box->lineEdit()) box->lineEdit()->setAccessibleName(answer);
+        button->setAccessibleName(tr("Judge answer %1").arg(k + 1));
         Boxes.push_back(box);
         RowButtons.push_back(button);
     }
