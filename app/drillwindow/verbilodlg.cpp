@@ -1,5 +1,6 @@
 #include "app/drillwindow/verbilodlg.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "app/drillwindow/answerboxaccessible.h"
 #include "app/look/fonts.h"
 #include "app/look/themecolours.h"
 #include "app/help/help.h"
@@ -104,6 +106,8 @@ TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile) : QMainWindow(nullptr), Option
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     Database = std::make_unique<TDBFile>(Options, Host);
+    // Each answer box is read out by its row.
+    QAccessible::installFactory(AnswerBoxAccessible);
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -168,6 +172,7 @@ TVerbiloDlg::~TVerbiloDlg()
 
 void TVerbiloDlg::BuildMenu()
 {
+    menuBar()->setAccessibleName(tr("Menu"));
     Menu = menuBar()->addMenu(QStringLiteral("&Verbilo"));
     QAction* about = Menu->addAction(QStringLiteral("&About..."), this, [this] { CmAbout(); });
     QAction* options = Menu->addAction(QStringLiteral("&Options..."), this, [this] { CmOptions(); });
