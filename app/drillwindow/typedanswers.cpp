@@ -121,7 +121,8 @@ QString TTypedAnswers::LineDescription(unsigned row) const
     if (!typed.isEmpty())
         parts << QCoreApplication::translate("TTypedAnswers", "Marked: %1").arg(typed.join(u", "));
     if (missing > 0)
-        parts << QCoreApplication::translate("TTypedAnswers", "letters missing in %1 places").arg(missing);
+        parts << QCoreApplication::translate("TTypedAnswers", "places where letters are missing: %1")
+                     .arg(missing);
     return parts.join(u"; ");
 }
 

@@ -160,7 +160,7 @@ TEST_F(Accessibility, TheDrillWindowReadsTheQuestionTheRowsAndTheVerdict)
     const TNode* typed =
         Find(drill, QAccessible::StaticText, QStringLiteral("Box 2, you typed: пар\u2038и\u2038"));
     ASSERT_NE(typed, nullptr);
-    EXPECT_EQ(typed->Description, QStringLiteral("letters missing in 2 places"));
+    EXPECT_EQ(typed->Description, QStringLiteral("places where letters are missing: 2"));
 
     // A new question is read anew.
     Key(0, Qt::Key_Return);
