@@ -158,9 +158,9 @@ TEST_F(Accessibility, TheDrillWindowReadsTheQuestionTheRowsAndTheVerdict)
     EXPECT_EQ(Count(drill, QAccessible::StaticText, "Answer: wrong"), 1);
     EXPECT_EQ(Count(drill, QAccessible::StaticText, "Right:1"), 1);
     const TNode* typed =
-        Find(drill, QAccessible::StaticText, QStringLiteral("Box 2, you typed: пар\u2038и\u2038"));
+        Find(drill, QAccessible::StaticText, QStringLiteral("Box 2, you typed: по\u2038рт\u2038"));
     ASSERT_NE(typed, nullptr);
-    EXPECT_EQ(typed->Description, QStringLiteral("places where letters are missing: 2"));
+    EXPECT_EQ(typed->Description, QStringLiteral("Marked: о; places where letters are missing: 2"));
 
     // A new question is read anew.
     Key(0, Qt::Key_Return);

@@ -29,7 +29,7 @@ protected:
         Open();
         // A verdict on show: the first row right, the second wrong.
         Type(0, QStringLiteral("вечеринка"));
-        Type(1, QStringLiteral("пари"));
+        Type(1, QStringLiteral("порт"));
         Key(1, Qt::Key_Return, Qt::ControlModifier);
         Window->CmStatistics();
         QCoreApplication::processEvents();
