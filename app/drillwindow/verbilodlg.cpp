@@ -413,6 +413,17 @@ void TVerbiloDlg::SaveTopLeft()
     Options.TopLeftEntry.Write();
 }
 
+void TVerbiloDlg::changeEvent(QEvent* event)
+{
+    // The desktop's new colours reach the window as a change of the colours
+    // it inherits; setting its own is a change too, and then a no-op.
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) {
+        const QPalette wanted = ProgramColours().Window;
+        if (palette() != wanted) setPalette(wanted);
+    }
+    QMainWindow::changeEvent(event);
+}
+
 void TVerbiloDlg::closeEvent(QCloseEvent* event)
 {
     SaveTopLeft();

@@ -129,6 +129,9 @@ public:
     TTypedAnswers Typed;
 
 protected:
+    // The desktop changed its colours while the program runs: the window
+    // takes the program's colours over the new ones.
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

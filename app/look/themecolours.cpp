@@ -57,8 +57,12 @@ TThemeColours ThemeColours(const QPalette& desktop)
 {
     TThemeColours colours;
     colours.Dark = DarkDesktop(desktop);
-    colours.Window = desktop;
-    colours.Dialog = desktop;
+    // Only the program's own colours are set on a window; the rest it
+    // inherits, so that it hears of the desktop's changes.
+    QPalette inherited = desktop;
+    inherited.setResolveMask(0);
+    colours.Window = inherited;
+    colours.Dialog = inherited;
     if (colours.Dark) return colours;
     for (QPalette* palette : {&colours.Window, &colours.Dialog}) {
         palette->setColor(QPalette::Window, LightGray);

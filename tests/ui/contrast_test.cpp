@@ -304,6 +304,29 @@ TEST_P(Contrast, EveryTextStandsOutFromItsBackground)
     EXPECT_GT(Measures.size(), 40u);
 }
 
+// The desktop turns dark while the program runs, and light again: the
+// window follows, the Part's grey coming back with the light desktop.
+TEST_F(TEveryWindowTest, TheWindowFollowsTheDesktopWhenItChangesItsColours)
+{
+    const QPalette desktop = QApplication::palette();
+    OpenDrill();
+    const QColor grey(192, 192, 192);
+    const auto background = [&] {
+        const QImage picture = Window->grab().toImage();
+        return picture.pixelColor(
+            Window->Display->mapTo(Window.get(), QPoint(Window->Display->width() - 2, 2)));
+    };
+    ASSERT_EQ(background(), grey);
+    QApplication::setPalette(DarkPalette());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(background(), QColor(0x22, 0x20, 0x20));
+    EXPECT_EQ(Window->palette().color(QPalette::WindowText), QColor(Qt::white));
+    QApplication::setPalette(desktop);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(background(), grey);
+    EXPECT_EQ(Window->palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktops, Contrast, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Dark" : "Light";
