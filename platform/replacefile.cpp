@@ -48,15 +48,17 @@ int ReplaceKeeping(const std::string& path, std::string_view content, const TKep
     std::string temporary = path + TemporaryMark + "XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return errno;
-    // Held while the file is written: the lock tells a later run that the
-    // file is still on its way, and goes with the process however it ends.
+    // Held until the file has its place: the lock tells a later run that
+    // the file is still on its way, and goes with the process however it
+    // ends.
     (void)flock(fd, LOCK_EX);
     int error = WriteAll(fd, content, 0);
     if (error == 0 && kept.Owner && fchown(fd, kept.Owner->first, kept.Owner->second) != 0) error = errno;
     if (error == 0 && (fchmod(fd, kept.Mode) != 0 || fsync(fd) != 0)) error = errno;
+    const bool placed = error == 0 && std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (error == 0 && !placed) error = errno;
+    if (!placed) unlink(temporary.c_str());
     if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-    if (error != 0) unlink(temporary.c_str());
     return error;
 }
 
@@ -141,10 +143,10 @@ void RemoveStaleTemporaries(const std::string& path)
         const int fd = openat(folderFile, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat st {};
-        // A file of a writer at work is locked; one made a moment ago may
-        // not be locked yet.
+        // A writer at work holds its file's lock from the moment it has made
+        // it, still empty, until it is renamed into place.
         if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-            now - st.st_mtime > StaleAfterSeconds && flock(fd, LOCK_EX | LOCK_NB) == 0)
+            (st.st_size > 0 || now - st.st_mtime > StaleAfterSeconds) && flock(fd, LOCK_EX | LOCK_NB) == 0)
             unlinkat(folderFile, name.c_str(), 0);
         ::close(fd);
     }

@@ -28,7 +28,8 @@ std::string LinkTarget(const std::string& path);
 
 // Removes the temporary files that a replacement of `path` left behind when
 // its process was killed (named after the file, ".tmp-" and six
-// characters): those that no writer holds and that are older than a few
-// seconds. Every replacement does this first, and so does opening a table.
+// characters): those that no writer holds, once they hold bytes or are a
+// few seconds old (a writer locks its file a moment after making it).
+// Every replacement does this first, and so does opening a table.
 void RemoveStaleTemporaries(const std::string& path);
 inline constexpr long StaleAfterSeconds = 10;

@@ -77,9 +77,9 @@ TEST(StaleTemporaries, OnlyOldOnesThatNoWriterHoldsGo)
     TTempDir dir;
     const std::string file = dir.File("words.dbf");
     WriteAll(file, "table");
-    const auto make = [&](const std::string& name, bool old) {
+    const auto make = [&](const std::string& name, bool old, const std::string& bytes = "part") {
         const std::string path = dir.File(name);
-        WriteAll(path, "part");
+        WriteAll(path, bytes);
         if (old) {
             const auto then = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
             std::filesystem::last_write_time(path, then);
@@ -87,7 +87,11 @@ TEST(StaleTemporaries, OnlyOldOnesThatNoWriterHoldsGo)
         return path;
     };
     const std::string stale = make("words.dbf.tmp-Ab12Cd", true);
-    const std::string fresh = make("words.dbf.tmp-Xy34Zw", false);
+    // Killed a moment ago in the middle of its bytes.
+    const std::string killed = make("words.dbf.tmp-Kk00Ll", false);
+    const std::string staleEmpty = make("words.dbf.tmp-Ee11Ff", true, "");
+    // Just made by a writer that has not locked it yet.
+    const std::string fresh = make("words.dbf.tmp-Xy34Zw", false, "");
     const std::string held = make("words.dbf.tmp-Hh56Jj", true);
     const std::string other = make("other.dbf.tmp-Ab12Cd", true);
     const std::string longer = make("words.dbf.tmp-Ab12Cd7", true);
@@ -95,7 +99,8 @@ TEST(StaleTemporaries, OnlyOldOnesThatNoWriterHoldsGo)
     ASSERT_EQ(::flock(writer, LOCK_EX), 0);
 
     RemoveStaleTemporaries(file);
-    EXPECT_FALSE(std::filesystem::exists(stale));
+    for (const std::string& gone : {stale, killed, staleEmpty})
+        EXPECT_FALSE(std::filesystem::exists(gone)) << gone;
     for (const std::string& kept : {fresh, held, other, longer, file})
         EXPECT_TRUE(std::filesystem::exists(kept)) << kept;
     ::close(writer);
