@@ -1,5 +1,6 @@
 #include "app/runoptions.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMessageBox>
 
@@ -39,9 +40,9 @@ int RunOptions(QWidget* parent, TOptions& options)
 
 void ShowSaveProblem(QWidget* parent, const TIniFile& file)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Verbilo"),
-                    QStringLiteral("Cannot save the settings in ") +
-                        QFile::decodeName(QByteArray::fromStdString(file.FileName.Text)),
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("TVerbiloDlg", "Verbilo"),
+                    QCoreApplication::translate("TVerbiloDlg", "Cannot save the settings in %1")
+                        .arg(QFile::decodeName(QByteArray::fromStdString(file.FileName.Text))),
                     QMessageBox::Ok, parent);
     box.exec();
 }

@@ -9,13 +9,14 @@
 #include "database/answerlist.h"
 #include "database/dbhost.h"
 #include "database/tablestate.h"
+#include "platform/translatable.h"
 
 class TOptions;
 class TSequentialReader;
 
 // The message for a table that cannot be opened for reading and writing.
 inline constexpr const char* CannotOpenMessage =
-    "Cannot open database file.\r\nPlease specify the correct path.";
+    VERBILO_TRANSLATE_NOOP("TDBFile", "Cannot open database file.\r\nPlease specify the correct path.");
 
 // Text capacity of every answer box: the translation field length + 1.
 // Published by the most recent successful structure check of a table.

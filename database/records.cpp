@@ -150,9 +150,10 @@ void TDBFile::ShowWriteProblem()
     // Once per table: the drill goes on, and one message says it all.
     if (WriteProblemShown) return;
     WriteProblemShown = true;
-    Host->ShowProblem("Cannot save the answer in the database file.\r\n"
-                      "The results of this session are not being recorded.\r\n"
-                      "Please check that the file can be written.");
+    Host->ShowProblem(VERBILO_TRANSLATE_NOOP("TDBFile",
+                                             "Cannot save the answer in the database file.\r\n"
+                                             "The results of this session are not being recorded.\r\n"
+                                             "Please check that the file can be written."));
 }
 
 int TDBFile::WriteBack(int correct)

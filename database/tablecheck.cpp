@@ -18,11 +18,12 @@
 #include "database/fileio.h"
 #include "database/recordlayout.h"
 #include "database/seqreader.h"
+#include "platform/translatable.h"
 
 namespace {
 
-constexpr const char* NotSaved =
-    "The database file was changed by another program.\r\nThis answer was not saved.";
+constexpr const char* NotSaved = VERBILO_TRANSLATE_NOOP(
+    "TDBFile", "The database file was changed by another program.\r\nThis answer was not saved.");
 
 // A field descriptor as far as it describes the field: the name and type,
 // the length and the decimal count. The rest is the tools' own
