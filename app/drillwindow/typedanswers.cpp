@@ -83,11 +83,10 @@ QString TTypedAnswers::LineText(unsigned row) const
     // The marks stand on the window's background, not in a field.
     const QString negative = NegativeColour(Lines[row]->palette(), QPalette::Window).name();
     // With several rows, the line says which box it speaks of.
-    const QString box = Rows.size() > 1 ? QStringLiteral("Box %1").arg(row + 1) : QString();
+    const bool several = Rows.size() > 1;
     if (judged.Typed.isEmpty())
-        return box.isEmpty() ? QStringLiteral("<i>Nothing typed</i>")
-                             : box + QStringLiteral(": <i>nothing typed</i>");
-    QString text = box.isEmpty() ? QStringLiteral("You typed: ") : box + QStringLiteral(", you typed: ");
+        return several ? tr("Box %1: <i>nothing typed</i>").arg(row + 1) : tr("<i>Nothing typed</i>");
+    QString text = several ? tr("Box %1, you typed: ").arg(row + 1) : tr("You typed: ");
     const QString marked =
         QStringLiteral("<span style=\"color:%1; text-decoration:underline;\"><b>%2</b></span>");
     for (const TDiffPiece& piece :
