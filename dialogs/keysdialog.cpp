@@ -1,7 +1,6 @@
 #include "dialogs/keysdialog.h"
 #include "resources/controlids.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <algorithm>
 #include <QPushButton>
@@ -48,7 +47,7 @@ TKeysDialog::TKeysDialog(QWidget* parent, TOptionList<TKeys>* keys, const TDialo
     countLabel->setBuddy(&KeysList);
     // The list's label is beside the list's frame, where a screen reader
     // does not look for it.
-    const QString count = QCoreApplication::translate("TKeysDialog", "Count");
+    const QString count = tr("Count");
     KeysList.setAccessibleName(count);
     KeysList.ListBox->setAccessibleName(count);
     Place(&KeysList, 92, 24, 30, 48);

@@ -1,6 +1,5 @@
 #include "dialogs/verbilooptions.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -51,16 +50,13 @@ TVerbiloOptions::TVerbiloOptions(QWidget* parent, TOptions& options, const TDial
     QPushButton* ageReplace = AddButton(Ids::AgeReplace, QStringLiteral("&=  =  ="), 128, 22, 11, 12);
     // The age buttons' signs and the age list mean nothing read out; a
     // screen reader gets their purpose.
-    const auto text = [](const char* source) {
-        return QCoreApplication::translate("TVerbiloOptions", source);
-    };
-    ageAdd->setAccessibleName(text("Add age rule"));
-    ageDelete->setAccessibleName(text("Delete age rule"));
-    ageReplace->setAccessibleName(text("Replace age rule"));
-    AgeCombo.setAccessibleName(text("Age rules"));
-    AgeCombo.EditField->setAccessibleName(text("Age rule"));
-    AgeCombo.EditField->setAccessibleDescription(text("COUNT:days, as in 3:7"));
-    AgeCombo.ListBox->setAccessibleName(text("Age rules"));
+    ageAdd->setAccessibleName(tr("Add age rule"));
+    ageDelete->setAccessibleName(tr("Delete age rule"));
+    ageReplace->setAccessibleName(tr("Replace age rule"));
+    AgeCombo.setAccessibleName(tr("Age rules"));
+    AgeCombo.EditField->setAccessibleName(tr("Age rule"));
+    AgeCombo.EditField->setAccessibleDescription(tr("COUNT:days, as in 3:7"));
+    AgeCombo.ListBox->setAccessibleName(tr("Age rules"));
 
     QLabel* countLabel = AddStatic(tr("&Maximum Count:"), 154, 85, 32, 18);
     countLabel->setBuddy(&MaximumCountEdit);

@@ -1,6 +1,5 @@
 #include "app/drillwindow/typedanswers.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -117,11 +116,8 @@ QString TTypedAnswers::LineDescription(unsigned row) const
         if (piece.Kind == TDiffPiece::TKind::Missing) ++missing;
     }
     QStringList parts;
-    if (!typed.isEmpty())
-        parts << QCoreApplication::translate("TTypedAnswers", "Marked: %1").arg(typed.join(u", "));
-    if (missing > 0)
-        parts << QCoreApplication::translate("TTypedAnswers", "places where letters are missing: %1")
-                     .arg(missing);
+    if (!typed.isEmpty()) parts << tr("Marked: %1").arg(typed.join(u", "));
+    if (missing > 0) parts << tr("places where letters are missing: %1").arg(missing);
     return parts.join(u"; ");
 }
 
