@@ -1,11 +1,13 @@
 #include "app/drillwindow/verbilodlg.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -15,9 +17,12 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "app/drillwindow/answerboxaccessible.h"
 #include "app/look/fonts.h"
+#include "app/look/themecolours.h"
 #include "app/help/help.h"
 #include "app/runoptions.h"
+#include "app/singledrill/singledrill.h"
 #include "app/statistics/statisticswindow.h"
 #include "app/drillwindow/verbilostatic.h"
 #include "app/look/zoom.h"
@@ -50,9 +55,6 @@ constexpr int CyrillicDe = 0x0414;
 constexpr int CyrillicIe = 0x0415;
 constexpr int CyrillicYa = 0x042F;
 constexpr int CyrillicEl = 0x041B;
-
-// The light grey of the display and the dialogs, behind the whole window.
-const QColor LightGray(192, 192, 192);
 
 // The widest digit of the font: counters are measured with it.
 QChar widestDigit(const QFontMetrics& metrics)
@@ -104,13 +106,16 @@ TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile) : QMainWindow(nullptr), Option
 {
     setWindowTitle(tr("Verbilo"));
     setFont(NormalFont());
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, LightGray);
-    setPalette(palette);
+    // The display, the status bar and the background behind the controls
+    // in the program's colours: grey on a light desktop, the desktop's own
+    // on a dark one.
+    setPalette(ProgramColours().Window);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     Database = std::make_unique<TDBFile>(Options, Host);
+    // Each answer box is read out by its row.
+    QAccessible::installFactory(AnswerBoxAccessible);
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -131,6 +136,7 @@ TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile) : QMainWindow(nullptr), Option
     Display->SetCodePage(&Host.CodePage());
 
     QStatusBar* bar = statusBar();
+    bar->setAccessibleName(tr("Status"));
     bar->setFont(NormalFont());
     bar->setSizeGripEnabled(false);
     // The six fields sit close together: the window is only as wide as its
@@ -175,6 +181,7 @@ TVerbiloDlg::~TVerbiloDlg()
 
 void TVerbiloDlg::BuildMenu()
 {
+    menuBar()->setAccessibleName(tr("Menu"));
     Menu = menuBar()->addMenu(tr("&Verbilo"));
     QAction* about = Menu->addAction(tr("&About..."), this, [this] { CmAbout(); });
     QAction* options = Menu->addAction(tr("&Options..."), this, [this] { CmOptions(); });
@@ -314,6 +321,11 @@ void TVerbiloDlg::BuildRows()
         button->setFocusPolicy(Qt::ClickFocus);
         button->setFont(NormalFont());
         connect(button, &QPushButton::clicked, this, [this, k] { EvCommand(Ids::RowButton + k); });
+        // A screen reader names each row; the "?" alone says nothing.
+        const QString answer = tr("Answer %1 of %2").arg(k + 1).arg(RowCount);
+        box->setAccessibleName(answer);
+        if (box->lineEdit()) box->lineEdit()->setAccessibleName(answer);
+        button->setAccessibleName(tr("Judge answer %1").arg(k + 1));
         Boxes.push_back(box);
         RowButtons.push_back(button);
     }
@@ -389,6 +401,12 @@ void TVerbiloDlg::SetupWindow()
     if (!DedupDone) IdleTimer.start();
 }
 
+bool TVerbiloDlg::ClaimTable()
+{
+    if (!SingleDrill) SingleDrill = std::make_unique<TSingleDrill>(this);
+    return !Database || SingleDrill->Claim(Database->File());
+}
+
 void TVerbiloDlg::PlaceWindow()
 {
     for (QPushButton* button : RowButtons) button->setFont(NormalFont());
@@ -413,6 +431,17 @@ void TVerbiloDlg::SaveTopLeft()
     const QPoint frame = frameGeometry().topLeft();
     Options.TopLeft = TPoint{frame.x(), frame.y()};
     Options.TopLeftEntry.Write();
+}
+
+void TVerbiloDlg::changeEvent(QEvent* event)
+{
+    // The desktop's new colours reach the window as a change of the colours
+    // it inherits; setting its own is a change too, and then a no-op.
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) {
+        const QPalette wanted = ProgramColours().Window;
+        if (palette() != wanted) setPalette(wanted);
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void TVerbiloDlg::closeEvent(QCloseEvent* event)
@@ -461,6 +490,14 @@ void TVerbiloDlg::RebuildWindow()
         setUpdatesEnabled(true);
         hide();
         QCoreApplication::exit(1);
+        return;
+    }
+    // The table moved over to is drilled elsewhere on this machine: that
+    // drill has come to the front, and this one ends.
+    if (SingleDrill && !SingleDrill->Claim(Database->File())) {
+        setUpdatesEnabled(true);
+        hide();
+        QCoreApplication::exit(0);
         return;
     }
     Answering = 0;
