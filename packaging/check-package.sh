@@ -54,6 +54,8 @@ check "dependencies come from the binaries (Qt Widgets, libc)" \
 # Qt's private interfaces would tie the package to one exact Qt build.
 check "dependencies hold no exact Qt build (qt6-base-abi)" \
   sh -c "! dpkg-deb --field '$deb' Depends | grep -q 'qt6-base-abi'"
+check "the speech service is suggested, never required" \
+  sh -c "dpkg-deb --field '$deb' Suggests | grep -q 'speech-dispatcher' && ! dpkg-deb --field '$deb' Depends | grep -q 'speech-dispatcher'"
 check "description has a summary and a long text" test "$(field Description | wc -l)" -ge 4
 
 dpkg-deb --extract "$deb" "$work/root"

@@ -13,6 +13,8 @@ namespace {
 // Missing letters are shown as one mark between the typed ones.
 const QChar MissingMark(0x2038);
 
+QString Escaped(const std::u32string& text) { return QString::fromStdU32String(text).toHtmlEscaped(); }
+
 }  // namespace
 
 void TTypedAnswers::Build(QWidget* client, unsigned rows, bool shown)
@@ -70,7 +72,10 @@ void TTypedAnswers::Clear(const std::vector<QLineEdit*>& edits)
 {
     for (TRow& row : Rows) row = TRow{};
     Visible = false;
-    for (QLabel* line : Lines) line->clear();
+    for (QLabel* line : Lines) {
+        line->clear();
+        line->setAccessibleDescription({});
+    }
     for (QLineEdit* edit : edits) edit->setPalette(QPalette());
 }
 
@@ -88,53 +93,55 @@ void TTypedAnswers::Judged(unsigned row, QLineEdit* edit, const QString& typed, 
     if (row < Rows.size()) Rows[row] = {true, wrong, answer, translation, answerOf};
 }
 
+bool TTypedAnswers::HasLine(unsigned row) const
+{
+    // A box that shows what was typed in it needs no line; nor does one
+    // answered right from another box while nothing was typed in it.
+    const TRow& judged = Rows[row];
+    if (!judged.Judged || judged.Typed == judged.Translation) return false;
+    return !judged.Typed.isEmpty() || judged.Wrong;
+}
+
 QString TTypedAnswers::LineText(unsigned row) const
 {
     const TRow& judged = Rows[row];
-    // A box that shows what was typed in it needs no line; nor does one
-    // answered right from another box while nothing was typed in it.
-    if (!judged.Judged || judged.Typed == judged.Translation) return {};
-    if (judged.Typed.isEmpty() && !judged.Wrong) return {};
-    const QPalette colours = Lines[row]->palette();
-    const QString negative = NegativeColour(colours).name();
+    if (!HasLine(row)) return {};
+    // The marks stand on the window's background, not in a field.
+    const QString negative = NegativeColour(Lines[row]->palette(), QPalette::Window).name();
     // With several rows, the line says which box it speaks of.
-    const QString box = Rows.size() > 1 ? QObject::tr("Box %1").arg(row + 1) : QString();
+    const bool several = Rows.size() > 1;
     if (judged.Typed.isEmpty())
-        return box.isEmpty() ? QObject::tr("<i>Nothing typed</i>")
-                             : box + QObject::tr(": <i>nothing typed</i>");
-    QString text = box.isEmpty() ? QObject::tr("You typed: ") : box + QObject::tr(", you typed: ");
+        return several ? tr("Box %1: <i>nothing typed</i>").arg(row + 1) : tr("<i>Nothing typed</i>");
+    QString text = several ? tr("Box %1, you typed: ").arg(row + 1) : tr("You typed: ");
+    const QString tail = judged.AnswerOf >= 0 && judged.AnswerOf != static_cast<int>(row)
+                             ? tr(" (the answer of box %1)").arg(judged.AnswerOf + 1)
+                             : QString();
+    // The typed text as far as it fits the line, then an ellipsis. Letters
+    // measured one by one add up a little short of the text laid out whole.
     const QFontMetricsF normal(NormalFont());
     const QFontMetricsF bold(BoldFont());
-    // The typed text as far as it fits the line, then an ellipsis.
     const QChar ellipsis(0x2026);
     qreal room = Lines[row]->width() -
                  normal.horizontalAdvance(QTextDocumentFragment::fromHtml(text).toPlainText()) -
-                 normal.horizontalAdvance(ellipsis);
-    const QString tail = judged.AnswerOf >= 0 && judged.AnswerOf != static_cast<int>(row)
-                             ? QObject::tr(" (the answer of box %1)").arg(judged.AnswerOf + 1)
-                             : QString();
-    room -= normal.horizontalAdvance(tail);
-    // Letters measured one by one add up a little short of the text laid
-    // out whole.
-    room -= normal.horizontalAdvance(u'x') / 2;
+                 normal.horizontalAdvance(ellipsis) - normal.horizontalAdvance(tail) -
+                 normal.horizontalAdvance(u'x') / 2;
     bool cut = false;
     const auto fitted = [&](const std::u32string& piece, const QFontMetricsF& metrics) {
-        QString kept;
+        std::u32string kept;
         for (const char32_t c : piece) {
-            const QString letter = QString::fromUcs4(&c, 1);
-            const qreal width = metrics.horizontalAdvance(letter);
+            const qreal width = metrics.horizontalAdvance(QString::fromStdU32String(std::u32string(1, c)));
             if (cut || width > room) {
                 cut = true;
                 break;
             }
             room -= width;
-            kept += letter;
+            kept += c;
         }
-        return kept.toHtmlEscaped();
+        return kept;
     };
     if (!tail.isEmpty()) {
         // The text is right, in another box: no letter of it is wrong.
-        text += fitted(judged.Typed.toStdU32String(), normal);
+        text += Escaped(fitted(judged.Typed.toStdU32String(), normal));
     } else {
         const QString marked =
             QStringLiteral("<span style=\"color:%1; text-decoration:underline;\"><b>%2</b></span>");
@@ -142,18 +149,15 @@ QString TTypedAnswers::LineText(unsigned row) const
              DiffTyped(judged.Typed.toStdU32String(), judged.Translation.toStdU32String())) {
             if (cut) break;
             switch (piece.Kind) {
-            case TDiffPiece::TKind::Same: text += fitted(piece.Text, normal); break;
-            case TDiffPiece::TKind::Typed: {
-                const QString kept = fitted(piece.Text, bold);
-                if (!kept.isEmpty()) text += marked.arg(negative, kept);
+            case TDiffPiece::TKind::Same: text += Escaped(fitted(piece.Text, normal)); break;
+            case TDiffPiece::TKind::Typed:
+                if (const std::u32string kept = fitted(piece.Text, bold); !kept.empty())
+                    text += marked.arg(negative, Escaped(kept));
                 break;
-            }
-            case TDiffPiece::TKind::Missing: {
-                const QString kept = fitted(std::u32string(1, MissingMark.unicode()), normal);
-                if (!kept.isEmpty())
-                    text += QStringLiteral("<span style=\"color:%1;\">%2</span>").arg(negative, kept);
+            case TDiffPiece::TKind::Missing:
+                if (!fitted(std::u32string(1, MissingMark.unicode()), normal).empty())
+                    text += QStringLiteral("<span style=\"color:%1;\">%2</span>").arg(negative, MissingMark);
                 break;
-            }
             }
         }
     }
@@ -161,10 +165,33 @@ QString TTypedAnswers::LineText(unsigned row) const
     return text + tail.toHtmlEscaped();
 }
 
+QString TTypedAnswers::LineDescription(unsigned row) const
+{
+    const TRow& judged = Rows[row];
+    if (!HasLine(row) || judged.Typed.isEmpty()) return {};
+    // What the marks show the eye, in words: the letters typed that the
+    // translation does not have there, and how many it has that were not
+    // typed.
+    QStringList typed;
+    int missing = 0;
+    for (const TDiffPiece& piece :
+         DiffTyped(judged.Typed.toStdU32String(), judged.Translation.toStdU32String())) {
+        if (piece.Kind == TDiffPiece::TKind::Typed) typed << QString::fromStdU32String(piece.Text);
+        if (piece.Kind == TDiffPiece::TKind::Missing) ++missing;
+    }
+    QStringList parts;
+    if (!typed.isEmpty()) parts << tr("Marked: %1").arg(typed.join(u", "));
+    if (missing > 0) parts << tr("places where letters are missing: %1").arg(missing);
+    return parts.join(u"; ");
+}
+
 void TTypedAnswers::Show()
 {
     Visible = true;
-    for (unsigned k = 0; k < Lines.size() && k < Rows.size(); ++k) Lines[k]->setText(LineText(k));
+    for (unsigned k = 0; k < Lines.size() && k < Rows.size(); ++k) {
+        Lines[k]->setText(LineText(k));
+        Lines[k]->setAccessibleDescription(LineDescription(k));
+    }
 }
 
 QString TTypedAnswers::Line(unsigned row) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <vector>
 
@@ -12,6 +13,8 @@ class QWidget;
 // letters that differ from the translation marked; and the judged boxes'
 // text in the desktop's positive or negative colour.
 class TTypedAnswers {
+    Q_DECLARE_TR_FUNCTIONS(TTypedAnswers)
+
 public:
     // One line per answer row, on `client`; none when `shown` is off (the
     // colours stay).
@@ -51,9 +54,13 @@ private:
         QString Translation;
         int AnswerOf = -1;
     };
+    // Whether row `row` gets a line.
+    bool HasLine(unsigned row) const;
     QString LineText(unsigned row) const;
     // Whether the lines of the question are on show.
     bool Visible = false;
+    // The marks of the line, told for a screen reader.
+    QString LineDescription(unsigned row) const;
 
     std::vector<QLabel*> Lines;
     std::vector<TRow> Rows;

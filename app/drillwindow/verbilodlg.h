@@ -12,6 +12,7 @@
 #include "app/look/zoom.h"
 #include "drill/answerundo.h"
 #include "drill/drill.h"
+#include "drill/spokenquestion.h"
 #include "matching/answerboxhost.h"
 #include "options/options.h"
 
@@ -22,6 +23,8 @@ class QAction;
 class QLineEdit;
 class QPushButton;
 class TDBFile;
+class TSpeechService;
+class TSingleDrill;
 class TStatisticsWindow;
 class TVerbiloComboBox;
 class TVerbiloStatic;
@@ -43,6 +46,10 @@ public:
 
     // Once the window exists: fonts, size, place and the first question.
     void SetupWindow();
+    // Makes this the one drill of its table on this machine; false when
+    // another process drills it (and has been asked to the front). A window
+    // that has claimed its table claims each table it moves over to.
+    bool ClaimTable();
     void BuildRows();
     void DestroyRows();
     void PlaceWindow();
@@ -64,6 +71,10 @@ public:
     // they are now: after every answer.
     void FollowStatistics();
     TStatisticsWindow* StatisticsWindow() const { return Statistics; }
+    // Speaks the asked word, and once it is judged its translations too.
+    void CmSpeak();
+    QAction* SpeakAction() const { return SpeakItem; }
+    TSpeechService* SpeechService() const { return Speech; }
 
     // The drill cycle.
     void NextQuestion();
@@ -139,6 +150,9 @@ public:
     TTypedAnswers Typed;
 
 protected:
+    // The desktop changed its colours while the program runs: the window
+    // takes the program's colours over the new ones.
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -176,7 +190,20 @@ private:
     int StatusFrameHeight = 0;
     QTimer CapsClock;
     unsigned SlashKey = 0;
+    // The speech service, reached once the window is on the screen, and
+    // the Speak item that follows its state.
+    void BuildSpeech();
+    void SpeakQuestion(bool judged);
+    // A new question is asked: spoken at once under "Auto", otherwise
+    // whatever is still being spoken stops.
+    void QuestionAskedAloud();
+    TSpeechService* Speech = nullptr;
+    QAction* SpeakItem = nullptr;
+    TSpeechSettings SpeechSettings;
+    // The languages already said to have no voice.
+    std::vector<QString> ToldMissing;
 
+    std::unique_ptr<TSingleDrill> SingleDrill;
     QMenu* Menu = nullptr;
     QAction* LockItem = nullptr;
     QAction* UndoItem = nullptr;

@@ -484,7 +484,7 @@ TEST_F(Drill, TheMenuHoldsTheWindowCommands)
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(texts,
               (QStringList{"&About...", "&Options...", "&Lock", "&Help", "S&tatistics...", "&Undo Answer",
-                           "-", "Zoom &In", "&Zoom Out", "Actual &Size", "-", "&Close"}));
+                           "S&peak", "-", "Zoom &In", "&Zoom Out", "Actual &Size", "-", "&Close"}));
     EXPECT_EQ(Window->SystemMenu()->title(), "&Verbilo");
     // Each item has a letter of its own, so that the letter opens it rather
     // than moving between the items that share it (also once locked).
