@@ -22,6 +22,7 @@ class QLineEdit;
 class QPushButton;
 class TDBFile;
 class TStatisticsWindow;
+class TWordEditor;
 class TVerbiloComboBox;
 class TVerbiloStatic;
 struct TIniFile;
@@ -57,7 +58,19 @@ public:
     // The statistics window, while open, shows the table and the run as
     // they are now: after every answer.
     void FollowStatistics();
+    // The word editor, while open, shows the judged entry's new COUNT and
+    // LASTCHANGE.
+    void FollowAnswer();
     TStatisticsWindow* StatisticsWindow() const { return Statistics; }
+    // Opens the word editor beside the drill over the drilled table, or
+    // brings it forward.
+    void CmWordEditor();
+    // After a verdict: the editor on the entry just asked.
+    void CmEditThisWord();
+    // Makes an empty table, makes it the "File Name" and opens the editor
+    // on it; the drill moves over to it once it holds an entry.
+    void CmNewTable();
+    TWordEditor* WordEditor() const { return Editor; }
 
     // The drill cycle.
     void NextQuestion();
@@ -170,6 +183,13 @@ private:
     // (the run's time changes every second, the table only with an answer).
     void FillStatistics(bool table);
     TStatisticsWindow* Statistics = nullptr;
+    // The word editor while it exists, and whether it has changed the
+    // table since the drill last read it: the next question is then drawn
+    // from the table as it now is.
+    TWordEditor* Editor = nullptr;
+    bool TableEdited = false;
+    QAction* EditThisWordItem = nullptr;
+    void UpdateEditThisWordItem();
     // Since the window opened: the run's time in the statistics.
     QElapsedTimer RunClock;
     QTimer StatisticsClock;
