@@ -189,45 +189,52 @@ void TRecordEditor::Refilter()
     for (const TColumn& column : TableColumns)
         for (std::uint32_t i = 0; i < column.Width; ++i)
             fieldEnd[column.Offset + i] = column.Offset + column.Width;
-    bool identity = true;
-    for (unsigned b = 0; b < 256; ++b) identity &= Fold[b] == b;
+    std::vector<unsigned char> firsts;
+    for (unsigned b = 0; b < 256 && !Filter.empty(); ++b)
+        if (Fold[b] == static_cast<unsigned char>(Filter[0])) firsts.push_back(static_cast<unsigned char>(b));
 
     std::vector<bool> shown(count, false);
     const std::size_t perPass = std::max<std::size_t>(1, PassBytes / std::max<std::uint32_t>(length, 1));
     std::vector<char> block(perPass * length);
-    for (std::uint32_t first = 0; first < count;) {
-        const std::uint32_t n = static_cast<std::uint32_t>(std::min<std::size_t>(perPass, count - first));
+    for (std::uint32_t firstRecord = 0; firstRecord < count;) {
+        const std::uint32_t n =
+            static_cast<std::uint32_t>(std::min<std::size_t>(perPass, count - firstRecord));
         const std::size_t got =
-            ReadAt(Table->File(), block.data(), std::size_t(n) * length, layout.RecordOffset(first)) / length;
+            ReadAt(Table->File(), block.data(), std::size_t(n) * length, layout.RecordOffset(firstRecord)) /
+            length;
         if (Filter.empty()) {
-            for (std::size_t r = 0; r < got; ++r) shown[first + r] = block[r * length] == ' ';
+            for (std::size_t r = 0; r < got; ++r) shown[firstRecord + r] = block[r * length] == ' ';
         } else {
-            char* bytes = block.data();
-            const std::size_t size = got * length;
-            if (!identity)
-                for (std::size_t i = 0; i < size; ++i)
-                    bytes[i] = static_cast<char>(Fold[static_cast<unsigned char>(bytes[i])]);
-            // One search through the whole block; a find that crosses the
-            // edge of a field is passed over.
-            const char* at = bytes;
-            const char* end = bytes + size;
-            while (at < end) {
-                const void* hit = memmem(at, std::size_t(end - at), Filter.data(), Filter.size());
-                if (!hit) break;
-                const std::size_t place = std::size_t(static_cast<const char*>(hit) - bytes);
-                const std::size_t r = place / length;
-                const std::uint32_t within = static_cast<std::uint32_t>(place % length);
-                if (fieldEnd[within] != 0 && within + Filter.size() <= fieldEnd[within] &&
-                    (ShowingDeleted || bytes[r * length] == ' ')) {
-                    shown[first + r] = true;
-                    at = bytes + (r + 1) * length;
-                } else {
-                    at = static_cast<const char*>(hit) + 1;
+            const char* bytes = block.data();
+            const char* end = bytes + got * length;
+            // Each byte that folds to the text's first one is looked for on
+            // its own (memchr passes over the rest at the speed of memory),
+            // and the text compared, folded, where it stands.
+            for (const unsigned char first : firsts) {
+                const char* at = bytes;
+                while (at < end) {
+                    const char* hit = static_cast<const char*>(std::memchr(at, first, std::size_t(end - at)));
+                    if (!hit) break;
+                    const std::size_t place = std::size_t(hit - bytes);
+                    const std::size_t r = place / length;
+                    const std::uint32_t within = static_cast<std::uint32_t>(place % length);
+                    const char* next = bytes + (r + 1) * length;
+                    if (shown[firstRecord + r]) {
+                        at = next;
+                        continue;
+                    }
+                    bool found = fieldEnd[within] != 0 && within + Filter.size() <= fieldEnd[within] &&
+                                 (ShowingDeleted || bytes[r * length] == ' ');
+                    for (std::size_t i = 1; found && i < Filter.size(); ++i)
+                        found =
+                            Fold[static_cast<unsigned char>(hit[i])] == static_cast<unsigned char>(Filter[i]);
+                    if (found) shown[firstRecord + r] = true;
+                    at = found ? next : hit + 1;
                 }
             }
         }
         if (got < n) break;
-        first += n;
+        firstRecord += n;
     }
     Rows.reserve(count);
     for (const std::uint32_t record : Order)

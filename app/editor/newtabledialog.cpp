@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -74,7 +75,9 @@ TNewTableDialog::TNewTableDialog(const QString& folder, QWidget* parent) : QDial
     connect(browse, &QPushButton::clicked, this, &TNewTableDialog::Browse);
     pathRow->addWidget(PathEdit, 1);
     pathRow->addWidget(browse);
-    form->addRow(tr("&File:"), pathRow);
+    auto* pathLabel = new QLabel(tr("&File:"), this);
+    pathLabel->setBuddy(PathEdit);
+    form->addRow(pathLabel, pathRow);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &TNewTableDialog::accept);

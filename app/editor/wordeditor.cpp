@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <numeric>
@@ -75,9 +76,27 @@ TWordEditor::TWordEditor(const TIniFile& iniFile, const std::string& fileName, Q
     auto* delegate = new TFieldDelegate(Host.CodePage(), widthOf, this);
     connect(delegate, &TFieldDelegate::Refused, this, &TWordEditor::ShowMessage);
     Table->setItemDelegate(delegate);
+    // Each column as wide as its header (with the sort mark) and as its
+    // field's text, up to 24 characters of it.
+    const QFontMetrics headerMetrics(Table->horizontalHeader()->font());
+    int tableWidth = Table->verticalHeader()->sizeHint().width() + 24;
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        const int characters = columns[c].IsText() ? int(std::min<std::uint32_t>(columns[c].Width, 24)) : 9;
-        Table->setColumnWidth(int(c), fontMetrics().averageCharWidth() * std::max(characters, 7) + 16);
+        const QString header = Model->headerData(int(c), Qt::Horizontal, Qt::DisplayRole).toString();
+        int width = headerMetrics.horizontalAdvance(header) + headerMetrics.height() + 16;
+        if (columns[c].IsText())
+            width = std::max(
+                width,
+                fontMetrics().averageCharWidth() * int(std::min<std::uint32_t>(columns[c].Width, 24)) + 12);
+        if (columns[c].Kind == TRecordEditor::TColumnKind::State)
+            for (const auto state :
+                 {TRecordEditor::TState::New, TRecordEditor::TState::Due, TRecordEditor::TState::Resting,
+                  TRecordEditor::TState::Learned, TRecordEditor::TState::Deleted})
+                width =
+                    std::max(width, fontMetrics().horizontalAdvance(TWordTableModel::StateName(state)) + 16);
+        if (columns[c].Kind == TRecordEditor::TColumnKind::LastChange)
+            width = std::max(width, fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 16);
+        Table->setColumnWidth(int(c), width);
+        tableWidth += width;
     }
     layout->addWidget(Table, 1);
 
@@ -146,7 +165,10 @@ TWordEditor::TWordEditor(const TIniFile& iniFile, const std::string& fileName, Q
     addAction(undo);
     Filter->installEventFilter(this);
 
-    resize(std::min(900, fontMetrics().averageCharWidth() * 110), fontMetrics().height() * 30);
+    // Every column in sight where the screen has room for them.
+    int widest = 1200;
+    if (const QScreen* screen = this->screen(); screen) widest = screen->availableGeometry().width() * 9 / 10;
+    resize(std::min(widest, std::max(tableWidth, sizeHint().width())), fontMetrics().height() * 30);
     UpdateButtons();
 }
 

@@ -195,8 +195,9 @@ TEST_F(WordEditor, Pictures)
         Window.reset();
         Open();
         TWordEditor& editor = OpenEditor();
-        editor.View()->setCurrentIndex(editor.View()->model()->index(1, 0));
         editor.findChild<QCheckBox*>("showDeleted")->setChecked(true);
+        editor.View()->setFocus();
+        editor.View()->setCurrentIndex(editor.View()->model()->index(1, 0));
         // What the editor says of a keystroke it refused.
         editor.MessageField()->setText(
             TFieldValidator::Reason(editor.CodePage(), 20, QString(21, QLatin1Char('x'))));
