@@ -101,6 +101,8 @@ TWordEditor::TWordEditor(const TIniFile& iniFile, const std::string& fileName, Q
     layout->addWidget(Table, 1);
 
     auto* addRow = new QHBoxLayout;
+    auto* addLabel = new QLabel(tr("New &entry:"), this);
+    addRow->addWidget(addLabel);
     for (std::size_t c = 0; c < columns.size(); ++c) {
         if (!columns[c].IsText()) continue;
         auto* field = new QLineEdit(this);
@@ -115,6 +117,7 @@ TWordEditor::TWordEditor(const TIniFile& iniFile, const std::string& fileName, Q
         addRow->addWidget(field, 1);
         NewFields.push_back(field);
     }
+    if (!NewFields.empty()) addLabel->setBuddy(NewFields.front());
     AddButton = new QPushButton(tr("&Add"), this);
     AddButton->setObjectName(QStringLiteral("addButton"));
     addRow->addWidget(AddButton);
