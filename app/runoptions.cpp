@@ -18,10 +18,17 @@ int RunOptions(QWidget* parent, TOptions& options)
     TFirstStart firstStart;
     const bool first = !FileExists(options.IniFile.FileName.Text);
     {
+        // The installed program's first start offers the sample beside a
+        // new table of the learner's own, when the program starts (never
+        // from the window's Options command).
+        TFirstStart::TChoice choice;
+        if (first && !parent && TFirstStart::HasSample()) choice = firstStart.OfferNewTable(options.IniFile);
+        if (choice.Cancelled) return 2;
         // The dialog object goes before the caller reads the settings again:
         // destroying it commits and writes what OK accepted.
         TVerbiloOptions dialog(parent, options, DialogServices());
         if (first) firstStart.Offer(dialog);
+        if (!choice.Table.empty()) firstStart.OfferTable(dialog, choice.Table);
         result = dialog.Execute();
     }
     if (first && result == IDOK) firstStart.Accepted(options);

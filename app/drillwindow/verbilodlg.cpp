@@ -203,8 +203,8 @@ void TVerbiloDlg::BuildMenu()
                  {statistics, QKeySequence(Qt::CTRL | Qt::Key_T)},
                  {UndoItem, QKeySequence(Qt::CTRL | Qt::Key_Z)},
 
-                 {editor, QKeySequence(Qt::Key_F2)},
-                 {EditThisWordItem, QKeySequence(Qt::SHIFT | Qt::Key_F2)},
+                 {editor, QKeySequence(Qt::Key_F12)},
+                 {EditThisWordItem, QKeySequence(Qt::SHIFT | Qt::Key_F12)},
                  {zoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus)},
                  {zoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
                  {actualSize, QKeySequence(Qt::CTRL | Qt::Key_0)}};
@@ -222,12 +222,12 @@ unsigned TVerbiloDlg::KeyCommand(const QKeyEvent* key, bool inList)
     const bool enter = pressed == Qt::Key_Return || pressed == Qt::Key_Enter;
     if (modifiers == Qt::NoModifier) {
         if (pressed == Qt::Key_F1) return Ids::Help;
-        if (pressed == Qt::Key_F2) return Ids::WordEditor;
+        if (pressed == Qt::Key_F12) return Ids::WordEditor;
         // Enter in an open list picks the highlighted item.
         return enter && !inList ? Ids::Continue : 0;
     }
     if (const unsigned zoom = ZoomKeyCommand(key)) return zoom;
-    if (modifiers == Qt::ShiftModifier) return pressed == Qt::Key_F2 ? Ids::EditThisWord : 0;
+    if (modifiers == Qt::ShiftModifier) return pressed == Qt::Key_F12 ? Ids::EditThisWord : 0;
     const bool ctrl = modifiers == Qt::ControlModifier;
     if (!ctrl && modifiers != Qt::AltModifier) return 0;
     if (enter) return Ids::Ready;

@@ -69,7 +69,11 @@ TNewTableDialog::TNewTableDialog(const QString& folder, QWidget* parent) : QDial
     auto* pathRow = new QHBoxLayout;
     PathEdit = new QLineEdit(this);
     PathEdit->setObjectName(QStringLiteral("path"));
-    PathEdit->setText(QDir(folder).filePath(QStringLiteral("words.dbf")));
+    // A name no file has yet.
+    QString offered = QDir(folder).filePath(QStringLiteral("words.dbf"));
+    for (int n = 2; QFileInfo::exists(offered) && n < 1000; ++n)
+        offered = QDir(folder).filePath(QStringLiteral("words%1.dbf").arg(n));
+    PathEdit->setText(offered);
     PathEdit->setMinimumWidth(PathEdit->fontMetrics().averageCharWidth() * 40);
     auto* browse = new QPushButton(tr("&Browse..."), this);
     connect(browse, &QPushButton::clicked, this, &TNewTableDialog::Browse);

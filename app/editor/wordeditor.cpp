@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -100,27 +101,35 @@ TWordEditor::TWordEditor(const TIniFile& iniFile, const std::string& fileName, Q
     }
     layout->addWidget(Table, 1);
 
-    auto* addRow = new QHBoxLayout;
+    // The fields of a new entry, four to a line however many the table
+    // has, each wide enough for its field's name.
+    constexpr int FieldsPerLine = 4;
+    auto* addRow = new QGridLayout;
     auto* addLabel = new QLabel(tr("New &entry:"), this);
-    addRow->addWidget(addLabel);
+    addRow->addWidget(addLabel, 0, 0);
     for (std::size_t c = 0; c < columns.size(); ++c) {
         if (!columns[c].IsText()) continue;
         auto* field = new QLineEdit(this);
         field->setObjectName(QStringLiteral("add%1").arg(NewFields.size()));
-        field->setPlaceholderText(QString::fromStdString(columns[c].Name));
-        field->setAccessibleName(QString::fromStdString(columns[c].Name));
+        const QString name = QString::fromStdString(columns[c].Name);
+        field->setPlaceholderText(name);
+        field->setAccessibleName(name);
+        field->setMinimumWidth(field->fontMetrics().horizontalAdvance(name) +
+                               field->fontMetrics().height() * 2);
         auto* validator = new TFieldValidator(Host.CodePage(), columns[c].Width, field);
         connect(validator, &TFieldValidator::Refused, this, &TWordEditor::ShowMessage);
         field->setValidator(validator);
         connect(field, &QLineEdit::returnPressed, this, &TWordEditor::AddEntry);
         field->installEventFilter(this);
-        addRow->addWidget(field, 1);
+        const int place = static_cast<int>(NewFields.size());
+        addRow->addWidget(field, place / FieldsPerLine, 1 + place % FieldsPerLine);
         NewFields.push_back(field);
     }
+    for (int column = 1; column <= FieldsPerLine; ++column) addRow->setColumnStretch(column, 1);
     if (!NewFields.empty()) addLabel->setBuddy(NewFields.front());
     AddButton = new QPushButton(tr("&Add"), this);
     AddButton->setObjectName(QStringLiteral("addButton"));
-    addRow->addWidget(AddButton);
+    addRow->addWidget(AddButton, 0, FieldsPerLine + 1);
     layout->addLayout(addRow);
 
     auto* buttons = new QHBoxLayout;

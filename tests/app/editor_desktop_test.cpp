@@ -105,9 +105,9 @@ protected:
 
 TEST_F(EditorDesktop, AddEditDeleteAndTheDrillFollows)
 {
-    // «Maus» is asked; refused, then the editor with F2.
+    // «Maus» is asked; refused, then the editor with F12.
     Keys("ctrl+e");
-    Keys("F2");
+    Keys("F12");
     const QString editor = WaitForWindow("^Word Editor");
     ASSERT_FALSE(editor.isEmpty()) << "no editor window";
     XdoTool({"windowactivate", "--sync", editor});
