@@ -87,11 +87,14 @@ bool TFirstStart::HasSample()
 TFirstStart::TChoice TFirstStart::OfferNewTable(const TIniFile& settings)
 {
     QMessageBox choice(QMessageBox::Question, QStringLiteral("Verbilo"),
-                       QMessageBox::tr("Welcome to Verbilo.\n"
-                                       "Drill the sample table of English words, or make a new table "
-                                       "and type your own words into it?"));
-    QPushButton* sample = choice.addButton(QMessageBox::tr("&Sample Table"), QMessageBox::AcceptRole);
-    QPushButton* table = choice.addButton(QMessageBox::tr("&New Table..."), QMessageBox::ActionRole);
+                       QCoreApplication::translate(
+                           "TFirstStart", "Welcome to Verbilo.\n"
+                                          "Drill the sample table of English words, or make a new table "
+                                          "and type your own words into it?"));
+    QPushButton* sample = choice.addButton(QCoreApplication::translate("TFirstStart", "&Sample Table"),
+                                           QMessageBox::AcceptRole);
+    QPushButton* table = choice.addButton(QCoreApplication::translate("TFirstStart", "&New Table..."),
+                                          QMessageBox::ActionRole);
     // Escape and the window's close button give up the first start, as the
     // Options dialog's Cancel does.
     choice.setEscapeButton(choice.addButton(QMessageBox::Cancel));
