@@ -4,6 +4,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "database/daynumber.h"
 #include "database/fileio.h"
 #include "database/recordlayout.h"
 #include "database/seqreader.h"
@@ -323,17 +324,29 @@ std::vector<char> Fresh(TRecordEditor& editor, std::uint32_t record, const std::
 TRecordEditor::TOutcome TRecordEditor::SetText(std::uint32_t record, std::size_t column,
                                                const std::string& typed, const std::vector<char>& shown)
 {
-    const std::string text = Trimmed(typed);
-    if (!IsOpen() || column >= TableColumns.size() || !TableColumns[column].IsText())
+    std::string text = Trimmed(typed);
+    if (!IsOpen() || column >= TableColumns.size() || TableColumns[column].Kind == TColumnKind::State)
         return {TResult::Refused};
     const TColumn& field = TableColumns[column];
     if (text.size() > field.Width || text.find('\0') != std::string::npos) return {TResult::Refused};
+    // The bookkeeping as the drill writes it: a valid date YYYYMMDD and a
+    // number up to 99, right-aligned; either may be blank.
+    const bool digits = text.find_first_not_of("0123456789") == std::string::npos;
+    if (field.Kind == TColumnKind::LastChange &&
+        !(text.empty() || (digits && text.size() == LastChangeWidth &&
+                           DayNumber(std::stol(text.substr(0, 4)), std::stol(text.substr(4, 2)),
+                                     std::stol(text.substr(6, 2))) != 0)))
+        return {TResult::Refused};
+    if (field.Kind == TColumnKind::Count) {
+        if (!digits) return {TResult::Refused};
+        text.insert(0, field.Width - text.size(), ' ');
+    }
     const std::vector<char> before = Fresh(*this, record, shown);
     if (before.size() != Table->Layout().RecordLength) return {TResult::Failed};
     std::vector<char> after = before;
     std::fill_n(after.begin() + field.Offset, field.Width, ' ');
     std::copy(text.begin(), text.end(), after.begin() + field.Offset);
-    return Change(record, before, after, false);
+    return Change(record, before, after, !field.IsText());
 }
 
 TRecordEditor::TOutcome TRecordEditor::Delete(std::uint32_t record, const std::vector<char>& shown)

@@ -92,7 +92,9 @@ public:
     // and each can be taken back with Undo, newest first. `shown` is the
     // record as the learner saw it when deciding on the change (the file's
     // bytes now when empty): the change is written only where the table
-    // still holds that entry. A text loses the blanks at its ends.
+    // still holds that entry. A text loses the blanks at its ends. LASTCHANGE
+    // takes a valid date YYYYMMDD and COUNT a number of its two digits,
+    // either of them blank; the state is never typed.
     TOutcome SetText(std::uint32_t record, std::size_t column, const std::string& text,
                      const std::vector<char>& shown = {});
     TOutcome Delete(std::uint32_t record, const std::vector<char>& shown = {});

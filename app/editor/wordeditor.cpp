@@ -70,9 +70,7 @@ TWordEditor::TWordEditor(const TIniFile& iniFile, const std::string& fileName, Q
     const std::vector<TRecordEditor::TColumn>& columns = Core->Columns();
     const auto widthOf = [this](int column) -> unsigned {
         const auto& all = Core->Columns();
-        return column >= 0 && std::size_t(column) < all.size() && all[std::size_t(column)].IsText()
-                   ? all[std::size_t(column)].Width
-                   : 0;
+        return column >= 0 && std::size_t(column) < all.size() ? all[std::size_t(column)].Width : 0;
     };
     auto* delegate = new TFieldDelegate(Host.CodePage(), widthOf, this);
     connect(delegate, &TFieldDelegate::Refused, this, &TWordEditor::ShowMessage);

@@ -91,13 +91,14 @@ QVariant TWordTableModel::headerData(int section, Qt::Orientation orientation, i
 Qt::ItemFlags TWordTableModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (index.isValid() && Editor.Columns()[static_cast<std::size_t>(index.column())].IsText())
+    if (index.isValid() &&
+        Editor.Columns()[static_cast<std::size_t>(index.column())].Kind != TRecordEditor::TColumnKind::State)
         flags |= Qt::ItemIsEditable;
     return flags;
 }
 
 TRecordEditor::TOutcome TWordTableModel::Apply(const std::function<TRecordEditor::TOutcome()>& change,
-                                               int row)
+                                               int row, const QString& refusal)
 {
     const std::uint32_t rowsBefore = Editor.RowCount();
     const TRecordEditor::TOutcome outcome = change();
@@ -111,7 +112,9 @@ TRecordEditor::TOutcome TWordTableModel::Apply(const std::function<TRecordEditor
     }
     switch (outcome.Result) {
     case TRecordEditor::TResult::Done: break;
-    case TRecordEditor::TResult::Refused: emit Problem(tr("The text does not fit in its field.")); break;
+    case TRecordEditor::TResult::Refused:
+        emit Problem(refusal.isEmpty() ? tr("The text does not fit in its field.") : refusal);
+        break;
     case TRecordEditor::TResult::Changed:
         emit Problem(tr("Another program has changed this entry in the database file.\n"
                         "The change was not saved."));
@@ -132,8 +135,14 @@ bool TWordTableModel::setData(const QModelIndex& index, const QVariant& value, i
     const std::string bytes = Bytes(value.toString());
     if (bytes.find(char(TCodePage::Unmappable)) != std::string::npos) return false;
     const auto column = static_cast<std::size_t>(index.column());
-    const TRecordEditor::TOutcome outcome =
-        Apply([&] { return Editor.SetText(record, column, bytes, shown); }, index.row());
+    const TRecordEditor::TColumnKind kind = Editor.Columns()[column].Kind;
+    const bool bookkeeping =
+        kind == TRecordEditor::TColumnKind::LastChange || kind == TRecordEditor::TColumnKind::Count;
+    const TRecordEditor::TOutcome outcome = Apply(
+        [&] { return Editor.SetText(record, column, bytes, shown); }, index.row(),
+        bookkeeping ? tr("LASTCHANGE takes a date as YYYYMMDD and COUNT a number up to 99; either may be "
+                         "blank.")
+                    : QString());
     EditedRecord = UINT32_MAX;
     return outcome.Result == TRecordEditor::TResult::Done;
 }

@@ -30,8 +30,10 @@ public:
 
     // Runs a change of the core and shows its outcome: the rows again when
     // they may have moved, one row when only it changed. Tells of a change
-    // that was not written.
-    TRecordEditor::TOutcome Apply(const std::function<TRecordEditor::TOutcome()>& change, int row);
+    // that was not written; `refusal` says why a text was refused, where
+    // the general reason does not.
+    TRecordEditor::TOutcome Apply(const std::function<TRecordEditor::TOutcome()>& change, int row,
+                                  const QString& refusal = {});
     // The rows again from the core (filter, deleted entries shown).
     void Reset(const std::function<void()>& change);
     // One record may have changed under the view (an answer).

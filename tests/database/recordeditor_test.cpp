@@ -134,10 +134,32 @@ TEST_F(RecordEditorTest, AFieldTakesAtMostItsWidth)
 {
     EXPECT_EQ(Editor->SetText(0, 2, "0123456789").Result, TRecordEditor::TResult::Done);
     EXPECT_EQ(Editor->SetText(0, 2, "0123456789a").Result, TRecordEditor::TResult::Refused);
-    // COUNT, LASTCHANGE and the state change only with an answer or a reset.
-    EXPECT_EQ(Editor->SetText(0, 4, "20240101").Result, TRecordEditor::TResult::Refused);
-    EXPECT_EQ(Editor->SetText(0, 6, "x").Result, TRecordEditor::TResult::Refused);
     EXPECT_EQ(ReadTable(TablePath)[0].Values[2], "0123456789");
+    // The bookkeeping takes what the drill itself would write.
+    struct {
+        std::size_t column;
+        const char* typed;
+        bool taken;
+        const char* read;
+    } bookkeeping[] = {
+        {4, "20240229", true, "20240229"},
+        {4, "20230229", false, "20240229"},
+        {4, "2024-0-1", false, "20240229"},
+        {4, "2024011", false, "20240229"},
+        {4, "", true, ""},
+        {5, "7", true, "7"},
+        {5, "99", true, "99"},
+        {5, "100", false, "99"},
+        {5, "-1", false, "99"},
+        {5, "", true, ""},
+    };
+    for (const auto& row : bookkeeping) {
+        EXPECT_EQ(Editor->SetText(0, row.column, row.typed).Result == TRecordEditor::TResult::Done, row.taken)
+            << row.typed;
+        EXPECT_EQ(ReadTable(TablePath)[0].Values[row.column], row.read) << row.typed;
+    }
+    // The state is the schedule's.
+    EXPECT_EQ(Editor->SetText(0, 6, "x").Result, TRecordEditor::TResult::Refused);
 }
 
 TEST_F(RecordEditorTest, AddAppendsTheRecordAndThenTheHeader)

@@ -130,6 +130,19 @@ TEST_F(WordEditor, AddEditDeleteUndoAndTheDrillFollows)
     EXPECT_EQ(ReadTable(Table)[2].Values[1], testsupport::Encode("мышка"))
         << typed << " " << editor.MessageField()->text().toStdString();
 
+    // LASTCHANGE takes a date only: the cell is refused with the reason.
+    view->setCurrentIndex(view->model()->index(2, 3));
+    view->edit(view->currentIndex());
+    cell = QApplication::focusWidget();
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(cell));
+    qobject_cast<QLineEdit*>(cell)->selectAll();
+    TypeInto(cell, "20241399");
+    QTest::keyClick(cell, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ReadTable(Table)[2].Values[3], "");
+    EXPECT_TRUE(editor.MessageField()->text().startsWith("LASTCHANGE takes a date"))
+        << editor.MessageField()->text().toStdString();
+
     // Katze deleted: it leaves the rows and the drill.
     view->setCurrentIndex(view->model()->index(1, 0));
     Click(editor.findChild<QPushButton*>("deleteButton"));
