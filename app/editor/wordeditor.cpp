@@ -184,6 +184,11 @@ TWordEditor::TWordEditor(const TIniFile& iniFile, const std::string& fileName, Q
 
 TWordEditor::~TWordEditor()
 {
+    // A field that loses the focus as the window goes asks its validator,
+    // which would report to this window half destroyed.
+    for (QLineEdit* field : NewFields)
+        if (field->validator()) field->validator()->disconnect(this);
+    hide();
     // The view and its model read the core until they go: before it.
     delete Table;
     delete Model;
