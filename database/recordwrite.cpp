@@ -1,7 +1,8 @@
 // The word editor's writes. They pass the same checks as an answer: the
 // file at the table's path is still the one opened, the records start where
 // they did and are as long, and the record's own bytes are still the ones
-// the edit was made on. Only then is the record written, whole, at its place.
+// the edit was made on. Only then is the record written, in one write at
+// its place, under its lock.
 
 #include <unistd.h>
 
@@ -44,24 +45,20 @@ int TDBFile::WriteRecord(std::uint32_t record, const std::vector<char>& expected
     if (!IsOpen() || record >= TableLayout.RecordCount || expected.size() != length ||
         bytes.size() != length || length < 1 + BookkeepingWidth)
         return -1;
-    // The check of an answer looks at the asked entry; this record stands
-    // in for it while it runs.
-    const std::uint32_t asked = std::exchange(Entry.Index, record);
-    std::vector<char> askedBytes = std::exchange(Entry.Asked, expected);
-    const TCheck check = CheckAsked();
-    Entry.Index = asked;
-    Entry.Asked = std::move(askedBytes);
-    if (check == TCheck::Changed) return ChangedElsewhere;
-    if (check == TCheck::Short) return -1;
-
-    const std::uint64_t offset = RecordOffset(record);
-    if (!withBookkeeping) {
-        char now[BookkeepingWidth];
-        if (ReadAt(FileHandle, now, BookkeepingWidth, offset + length - BookkeepingWidth) != BookkeepingWidth)
-            return -1;
-        std::memcpy(bytes.data() + length - BookkeepingWidth, now, BookkeepingWidth);
+    // The record read, compared and written under its lock, as an answer is.
+    const TUpdate update = UpdateRecord(record, [&](std::vector<char>& now) {
+        if (!SameEntry(now.data(), expected.data())) return false;
+        if (!withBookkeeping)
+            std::copy(now.end() - BookkeepingWidth, now.end(), bytes.end() - BookkeepingWidth);
+        now = bytes;
+        return true;
+    });
+    switch (update) {
+    case TUpdate::Written: break;
+    case TUpdate::Declined:
+    case TUpdate::Changed: return ChangedElsewhere;
+    case TUpdate::Failed: return -1;
     }
-    if (!WriteAt(FileHandle, bytes.data(), length, offset)) return -1;
     FollowEdit(record, bytes);
     return 1;
 }
@@ -72,6 +69,8 @@ int TDBFile::AppendRecord(const std::vector<char>& bytes)
     if (!IsOpen() || bytes.size() != length || TableLayout.RecordCount == UINT32_MAX ||
         HeaderBytes.size() < DbfHeader::Size)
         return -1;
+    // The header's count is this program's to move while the lock is held.
+    const TRangeLock lock(FileHandle, 0, DbfHeader::Size);
     // An append by another program has moved the end (and the count): the
     // table is opened again, and the record goes to its end as it then is.
     if (ChangedSinceOpen()) return ChangedElsewhere;
@@ -103,7 +102,6 @@ std::uint32_t TDBFile::FindRecord(const std::vector<char>& expected)
 {
     const std::uint32_t length = TableLayout.RecordLength;
     if (!IsOpen() || expected.size() != length || length < BookkeepingWidth) return UINT32_MAX;
-    const std::size_t compared = length - BookkeepingWidth;
     std::uint32_t found = UINT32_MAX;
     unsigned matches = 0;
     TSequentialReader reader(FileHandle, TableLayout.HeaderLength);
@@ -111,7 +109,7 @@ std::uint32_t TDBFile::FindRecord(const std::vector<char>& expected)
         std::size_t got = 0;
         const char* record = reader.Next(length, got);
         if (got < length) break;
-        if (std::memcmp(record, expected.data(), compared) != 0) continue;
+        if (!SameEntry(record, expected.data())) continue;
         ++matches;
         found = i;
     }

@@ -12,6 +12,7 @@
 #include "app/editor/wordeditor.h"
 #include "app/look/placement.h"
 #include "database/dbfile.h"
+#include "options/inifile.h"
 #include "options/options.h"
 
 namespace {
@@ -90,13 +91,17 @@ void TVerbiloDlg::CmNewTable()
             tr("The table was made, but its name is too long for the settings:\n%1").arg(path));
         return;
     }
-    Options.DatabaseFile.Text = name;
-    Options.DatabaseFileEntry.Write();
-    // The new table's .cpg names its code page, and a setting would
-    // overrule it.
-    if (!Options.CodePage.Text.empty()) {
-        Options.CodePage.Text.clear();
-        Options.CodePageEntry.Write();
+    {
+        // One save of the settings file for both keys.
+        TIniFileSave save(Options.IniFile);
+        Options.DatabaseFile.Text = name;
+        Options.DatabaseFileEntry.Write();
+        // The new table's .cpg names its code page, and a setting would
+        // overrule it.
+        if (!Options.CodePage.Text.empty()) {
+            Options.CodePage.Text.clear();
+            Options.CodePageEntry.Write();
+        }
     }
     CmWordEditor();
 }
