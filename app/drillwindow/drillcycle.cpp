@@ -77,6 +77,7 @@ void TVerbiloDlg::AskQuestion()
     SetAnswering(1);
     UpdateUndoItem();
     UpdateEditThisWordItem();
+    QuestionAskedAloud();
 }
 
 void TVerbiloDlg::SetAnswering(int a)

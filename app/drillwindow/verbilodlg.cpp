@@ -55,6 +55,7 @@ constexpr int CyrillicEf = 0x0424;
 constexpr int CyrillicDe = 0x0414;
 constexpr int CyrillicIe = 0x0415;
 constexpr int CyrillicYa = 0x042F;
+constexpr int CyrillicEl = 0x041B;
 
 // The widest digit of the font: counters are measured with it.
 QChar widestDigit(const QFontMetrics& metrics)
@@ -155,6 +156,7 @@ TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile) : QMainWindow(nullptr), Option
     bar->addWidget(fields, 1);
 
     BuildMenu();
+    BuildSpeech();
 
     RunClock.start();
     connect(&IdleTimer, &QTimer::timeout, this, [this] { Idle(); });
@@ -189,6 +191,9 @@ void TVerbiloDlg::BuildMenu()
     QAction* statistics = Menu->addAction(tr("S&tatistics..."), this, [this] { CmStatistics(); });
     UndoItem = Menu->addAction(tr("&Undo Answer"), this, [this] { EvCommand(Ids::UndoAnswer); });
     UndoItem->setEnabled(false);
+    SpeakItem = Menu->addAction(tr("S&peak"), this, [this] { CmSpeak(); });
+    // The Speak item's tooltip says why it cannot be chosen.
+    Menu->setToolTipsVisible(true);
     QAction* editor = Menu->addAction(tr("Word &Editor..."), this, [this] { RunCommand(Ids::WordEditor); });
     EditThisWordItem =
         Menu->addAction(tr("Edit This &Word..."), this, [this] { RunCommand(Ids::EditThisWord); });
@@ -214,6 +219,7 @@ void TVerbiloDlg::BuildMenu()
                  {help, QKeySequence(Qt::Key_F1)},
                  {statistics, QKeySequence(Qt::CTRL | Qt::Key_T)},
                  {UndoItem, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+                 {SpeakItem, QKeySequence(Qt::CTRL | Qt::Key_K)},
 
                  {editor, QKeySequence(Qt::Key_F12)},
                  {EditThisWordItem, QKeySequence(Qt::SHIFT | Qt::Key_F12)},
@@ -256,6 +262,7 @@ unsigned TVerbiloDlg::KeyCommand(const QKeyEvent* key, bool inList)
         {Qt::Key_C, CyrillicEs, Ids::Continue, false},  {Qt::Key_O, CyrillicShcha, Ids::Options, true},
         {Qt::Key_A, CyrillicEf, Ids::About, true},      {Qt::Key_L, CyrillicDe, Ids::Lock, true},
         {Qt::Key_T, CyrillicIe, Ids::Statistics, true}, {Qt::Key_Z, CyrillicYa, Ids::UndoAnswer, true},
+        {Qt::Key_K, CyrillicEl, Ids::Speak, true},
     };
     for (const auto& letter : letters)
         if ((pressed == letter.latin || pressed == letter.cyrillic) && (!ctrl || letter.withCtrl))
@@ -274,6 +281,7 @@ void TVerbiloDlg::RunCommand(unsigned command)
     case Ids::WordEditor: CmWordEditor(); break;
     case Ids::EditThisWord: CmEditThisWord(); break;
     case Ids::NewTable: CmNewTable(); break;
+    case Ids::Speak: CmSpeak(); break;
     case CmZoomIn: StepZoom(Options.IniFile, +1); break;
     case CmZoomOut: StepZoom(Options.IniFile, -1); break;
     case CmActualSize: StepZoom(Options.IniFile, 0); break;
