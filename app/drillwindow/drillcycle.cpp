@@ -30,11 +30,13 @@ void TVerbiloDlg::NextQuestion()
     // Words another program has added since the table was opened join the
     // drill at once, and a table it has saved anew or packed is drilled as
     // it now is. A table that has asked nothing yet was opened just now.
-    // So is a table opened yesterday: today's date is the one its entries'
-    // ages count from, so that the entries that have become due since
-    // midnight join the drill and those answered since rest.
-    if (Reopened || (Database->Current() != UINT32_MAX && Database->ChangedSinceOpen()) ||
+    // So are the word editor's changes, and a table opened yesterday:
+    // today's date is the one its entries' ages count from, so that the
+    // entries that have become due since midnight join the drill and those
+    // answered since rest.
+    if (Reopened || TableEdited || (Database->Current() != UINT32_MAX && Database->ChangedSinceOpen()) ||
         Database->DayChanged()) {
+        TableEdited = false;
         ReopenChangedTable();
         return;
     }
@@ -78,6 +80,7 @@ void TVerbiloDlg::AskQuestion()
         StatusBefore << field->text();
     SetAnswering(1);
     UpdateUndoItem();
+    UpdateEditThisWordItem();
     QuestionAskedAloud();
 }
 
@@ -210,6 +213,7 @@ void TVerbiloDlg::CmUndo()
     for (qsizetype i = 0; i < fields.size() && i < status.size(); ++i) fields[i]->setText(status[i]);
     AskQuestion();
     FollowStatistics();
+    FollowAnswer();
 }
 
 void TVerbiloDlg::UpdateUndoItem()
@@ -238,7 +242,9 @@ void TVerbiloDlg::FinishQuestion()
     ShowStatus(1);
     Typed.Show();
     UpdateUndoItem();
+    UpdateEditThisWordItem();
     FollowStatistics();
+    FollowAnswer();
     if (changed) {
         // The asked entry no longer stands where it was read: the answer
         // goes to it in the table as it now is (or the learner hears, over

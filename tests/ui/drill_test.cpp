@@ -484,7 +484,8 @@ TEST_F(Drill, TheMenuHoldsTheWindowCommands)
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(texts,
               (QStringList{"&About...", "&Options...", "&Lock", "&Help", "S&tatistics...", "&Undo Answer",
-                           "S&peak", "-", "Zoom &In", "&Zoom Out", "Actual &Size", "-", "&Close"}));
+                           "S&peak", "Word &Editor...", "Edit This &Word...", "&New Table...", "-",
+                           "Zoom &In", "&Zoom Out", "Actual &Size", "-", "&Close"}));
     EXPECT_EQ(Window->SystemMenu()->title(), "&Verbilo");
     // Each item has a letter of its own, so that the letter opens it rather
     // than moving between the items that share it (also once locked).
