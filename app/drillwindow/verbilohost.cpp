@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QMessageBox>
 #include <QRawFont>
 #include <algorithm>
@@ -187,17 +186,12 @@ void TVerbiloHost::EndWait()
     Prepared = false;
 }
 
-// Settles how the bytes of the table about to be scanned are shown, and so
-// measured.
-void TVerbiloHost::TableChecked(std::uint8_t languageDriver)
+// Takes the code page decided for the table about to be scanned: its bytes
+// are shown, measured and compared in it.
+void TVerbiloHost::TableChecked(const TCodePageChoice& codePage)
 {
-    const std::string language = QLocale::system().name().left(2).toStdString();
-    const unsigned number =
-        ChooseCodePage(Options.CodePage.c_str(), ReadCodePageFile(Options.DatabaseFile.c_str()),
-                       languageDriver, language)
-            .Number;
-    if (number != Page.Number()) {
-        Page = TCodePage(number);
+    if (codePage.Number != Page.Number()) {
+        Page = TCodePage(codePage.Number);
         PageLetters = LettersOf(Page);
     }
     Prepared = false;

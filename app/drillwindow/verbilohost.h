@@ -15,9 +15,9 @@ class TOptions;
 
 // What the word table gets from the window system in the running program:
 // the "Database Problem" box, the Shift state, text widths in the bold
-// program font, the Options dialog and the wait cursor. It also decides the
-// code page of the table being opened, since the widths are measured in the
-// text as it will be shown.
+// program font, the Options dialog and the wait cursor. It also holds the
+// code page decided for the table being opened, since the widths are
+// measured in the text as it will be shown.
 class TVerbiloHost : public TDBHost {
 public:
     explicit TVerbiloHost(TOptions& options);
@@ -26,7 +26,7 @@ public:
     bool ShiftDown() override;
     unsigned BoldTextWidth(std::string_view text) override;
     int RunOptionsDialog(TOptions& options) override;
-    void TableChecked(std::uint8_t languageDriver) override;
+    void TableChecked(const TCodePageChoice& codePage) override;
     // The window shows before the answer list is collected.
     bool DefersAnswerList() override { return true; }
     void BeginWait() override;

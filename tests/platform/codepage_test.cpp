@@ -56,7 +56,7 @@ TEST(CodePage, ChoiceOrder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ChooseCodePage(c.setting, c.driver, c.language), c.expected);
+        EXPECT_EQ(ChooseCodePage(c.setting, "", c.driver, c.language).Number, c.expected);
     }
 }
 
