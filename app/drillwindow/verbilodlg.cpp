@@ -122,6 +122,7 @@ TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile) : QMainWindow(nullptr), Option
 
     Display = new TVerbiloStatic(client, Ids::Display, &Options);
     Display->SetCodePage(&Host.CodePage());
+    Drill.SetTextForm(&Host.TextForm());
 
     QStatusBar* bar = statusBar();
     bar->setFont(NormalFont());

@@ -34,12 +34,16 @@ public:
 
     const TCodePage& CodePage() const { return Page; }
     // The bytes that are letters in that code page, for the word searches.
-    const TLetters& Letters() const { return PageLetters; }
+    const TLetters& Letters() const { return Form.Letters; }
+    // How the table's texts are compared: judging and every search.
+    const TTextForm& TextForm() const { return Form; }
 
 private:
+    void MakeTextForm();
+
     TOptions& Options;
     TCodePage Page;
-    TLetters PageLetters;
+    TTextForm Form;
     // The widest translation must be the widest text measured whole, and
     // kerning and ligatures make a text narrower or wider than the sum of
     // its characters. Measuring every text whole would cost most of the
