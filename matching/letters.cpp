@@ -99,6 +99,7 @@ bool AsByteUnits(std::string_view first, std::string_view second, const TTextFor
     bool full = false;
     const auto unitOf = [&holder, &full](char32_t letter) -> char {
         if (letter < 0x80) return static_cast<char>(letter);
+        if (letter == DoubleDagger) return '\x87';
         std::size_t slot = letter & 0x7F;
         for (std::size_t tried = 0; tried < holder.size(); ++tried, slot = (slot + 1) & 0x7F) {
             if (holder[slot] == letter) return static_cast<char>(0x80 + slot);
