@@ -44,28 +44,30 @@ int Compare(const char* first, const char* second, int mode)
     return CompareInContext(context, TextOf(first), TextOf(second));
 }
 
-namespace {
-
-bool IsAscii(std::string_view text)
-{
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
-}  // namespace
-
 int Compare(const char* first, const char* second, int mode, const TTextForm& form)
 {
     TCompareContext context(mode);
+    if (!form.Utf8) return CompareInContext(context, TFolded(first, form), TFolded(second, form));
     const std::string_view a = TextOf(first);
     const std::string_view b = TextOf(second);
-    if (!form.Utf8) return CompareInContext(context, TFolded(first, form), TFolded(second, form));
-    // A text of ASCII alone is its own letters.
-    if (IsAscii(a) && IsAscii(b)) return CompareInContext(context, a, b);
-    std::string unitsA;
-    std::string unitsB;
-    if (AsByteUnits(a, b, form, unitsA, unitsB)) return CompareInContext(context, unitsA, unitsB);
+    // Room on the stack for the answers of a word table, whose fields are
+    // short; longer texts get theirs from the heap.
+    char onStack[512];
+    std::string onHeap;
+    char* units = onStack;
+    if (a.size() + b.size() > sizeof onStack) {
+        onHeap.resize(a.size() + b.size());
+        units = onHeap.data();
+    }
+    std::size_t lengthA = 0;
+    std::size_t lengthB = 0;
+    if (HomeUnits(a, b, form, units, lengthA, lengthB))
+        return CompareInContext(context, std::string_view(units, lengthA),
+                                std::string_view(units + lengthA, lengthB));
+    TByteUnits mapping;
+    if (mapping.Map(a, form, units, lengthA) && mapping.Map(b, form, units + lengthA, lengthB))
+        return CompareInContext(context, std::string_view(units, lengthA),
+                                std::string_view(units + lengthA, lengthB));
     return CompareInContext(context, std::u32string_view(CompareUnitsOf(a, form)),
                             std::u32string_view(CompareUnitsOf(b, form)));
 }

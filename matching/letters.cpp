@@ -88,34 +88,132 @@ std::u32string CompareUnitsOf(std::string_view text, const TTextForm& form)
     return units;
 }
 
-bool AsByteUnits(std::string_view first, std::string_view second, const TTextForm& form,
-                 std::string& firstUnits, std::string& secondUnits)
+namespace {
+
+// The letter at p (before end), and p moved past it. The search keys
+// compare every answer of a long list, so the common letters (ASCII, and the
+// two-byte sequences of Cyrillic, Greek and the accented Latin letters) take
+// the short road.
+inline char32_t NextLetter(std::string_view text, const unsigned char*& p, const unsigned char* begin,
+                           const unsigned char* end, const TTextForm& form)
 {
-    // Which letter holds each byte from 0x80 up (0: none yet). A letter's
-    // first choice is its low seven bits, so that a Cyrillic or a Latin-1
-    // text takes no detour; the next free byte after that one otherwise.
-    std::array<char32_t, 128> holder{};
-    holder[0x07] = DoubleDagger;
-    bool full = false;
-    const auto unitOf = [&holder, &full](char32_t letter) -> char {
-        if (letter < 0x80) return static_cast<char>(letter);
-        if (letter == DoubleDagger) return '\x87';
-        std::size_t slot = letter & 0x7F;
-        for (std::size_t tried = 0; tried < holder.size(); ++tried, slot = (slot + 1) & 0x7F) {
-            if (holder[slot] == letter) return static_cast<char>(0x80 + slot);
-            if (holder[slot] == 0) {
-                holder[slot] = letter;
-                return static_cast<char>(0x80 + slot);
-            }
+    const unsigned b = *p;
+    char32_t letter;
+    if (b >= 0xC2 && b <= 0xDF && p + 1 < end && (p[1] & 0xC0) == 0x80) {
+        letter = ((b & 0x1F) << 6) | (p[1] & 0x3F);
+        p += 2;
+    } else if (const TUtf8Sequence sequence = DecodeUtf8(text, static_cast<std::size_t>(p - begin));
+               sequence.Length == 0) {
+        letter = MalformedLetter + b;
+        ++p;
+    } else {
+        letter = sequence.Code;
+        p += sequence.Length;
+    }
+    return Fold(letter, form);
+}
+
+}  // namespace
+
+namespace {
+
+// One text of HomeUnits. What the texts must be for the units to tell
+// their letters apart (ASCII and two-byte sequences only, all of one block,
+// no letter on 0x87) is gathered on the way and looked at once, at the end.
+struct THomeState {
+    unsigned BlocksOr = 0;
+    unsigned BlocksAnd = 0xFF;
+    bool Bad = false;
+};
+
+std::size_t HomeUnitsOf(std::string_view text, THomeState& state, char* out)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    // Locals throughout: a store through `out` may alias anything else.
+    std::size_t o = 0;
+    unsigned blocksOr = state.BlocksOr;
+    unsigned blocksAnd = state.BlocksAnd;
+    bool bad = false;
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned b = p[i];
+        if (b < 0x80) {
+            out[o++] = static_cast<char>(b);
+            ++i;
+            continue;
         }
-        full = true;
-        return '\0';
-    };
-    firstUnits.clear();
-    secondUnits.clear();
-    firstUnits.reserve(first.size());
-    secondUnits.reserve(second.size());
-    ForEachLetter(first, form, [&](char32_t letter) { firstUnits += unitOf(letter); });
-    ForEachLetter(second, form, [&](char32_t letter) { secondUnits += unitOf(letter); });
-    return !full;
+        const unsigned next = i + 1 < n ? p[i + 1] : 0;
+        // A lead byte 110xxxxx (not the overlong C0, C1) and a continuation.
+        if ((b & 0xE0) != 0xC0 || b < 0xC2 || (next & 0xC0) != 0x80) {
+            bad = true;
+            break;
+        }
+        const unsigned low = ((b & 1) << 6) | (next & 0x3F);
+        const unsigned block = (b & 0x1F) >> 1;
+        blocksOr |= block;
+        blocksAnd &= block;
+        bad |= low == 0x07;
+        out[o++] = static_cast<char>(0x80 | low);
+        i += 2;
+    }
+    state.BlocksOr = blocksOr;
+    state.BlocksAnd = blocksAnd;
+    state.Bad |= bad;
+    return o;
+}
+
+}  // namespace
+
+bool HomeUnits(std::string_view first, std::string_view second, const TTextForm& form, char* out,
+               std::size_t& firstLength, std::size_t& secondLength)
+{
+    // Letters of one block of 128 (all Cyrillic, say) are told apart by
+    // their low seven bits alone: no letter needs looking up. 0x87 is the
+    // separator's, so a letter with those low bits takes the long road.
+    THomeState state;
+    firstLength = HomeUnitsOf(first, state, out);
+    secondLength = HomeUnitsOf(second, state, out + firstLength);
+    const bool oneBlock = state.BlocksAnd == 0xFF || state.BlocksOr == state.BlocksAnd;
+    if (state.Bad || !oneBlock) return false;
+    // ё and Ё (U+0451, U+0401) as е and Е (U+0435, U+0415): in the
+    // Cyrillic block (U+0400 to U+047F, block 8) their units.
+    if (form.YoAsYe && state.BlocksOr == 8)
+        for (std::size_t i = 0; i < firstLength + secondLength; ++i) {
+            const auto unit = static_cast<unsigned char>(out[i]);
+            if (unit == 0xD1) out[i] = static_cast<char>(0xB5);
+            if (unit == 0x81) out[i] = static_cast<char>(0x95);
+        }
+    return true;
+}
+
+bool TByteUnits::Map(std::string_view text, const TTextForm& form, char* out, std::size_t& length)
+{
+    const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = begin + text.size();
+    char* o = out;
+    for (const unsigned char* p = begin; p < end;) {
+        if (*p < 0x80) {
+            *o++ = static_cast<char>(*p++);
+            continue;
+        }
+        const char32_t letter = NextLetter(text, p, begin, end, form);
+        if (letter == DoubleDagger) {
+            *o++ = '\x87';
+            continue;
+        }
+        // A letter's first choice is its low seven bits; the next free byte
+        // otherwise.
+        unsigned slot = letter & 0x7F;
+        for (unsigned tried = 0; Holder[slot] != letter; ++tried, slot = (slot + 1) & 0x7F) {
+            if (Holder[slot] == 0) {
+                Holder[slot] = letter;
+                break;
+            }
+            if (tried == 127) return false;
+        }
+        *o++ = static_cast<char>(0x80 + slot);
+    }
+    length = static_cast<std::size_t>(o - out);
+    return true;
 }
