@@ -262,6 +262,14 @@ TEST_F(CodePageDecision, AMultiByteCodePageIsRefusedByNameEverywhere)
     EXPECT_EQ(exported.Exit, 1);
     EXPECT_NE(exported.Out.find(message), std::string::npos) << exported.Out;
     EXPECT_FALSE(fs::exists(Dir.File("out.csv")));
+    // Asked for on the command line, such a code page is refused too.
+    testsupport::WriteTextFile(Dir.File("tables/words.cpg"), "UTF-8\n");
+    const TRun asked = RunIn(Tool + " export tables/words.dbf out.csv --codepage 950", Dir.Path());
+    EXPECT_EQ(asked.Exit, 1);
+    EXPECT_NE(asked.Out.find("--codepage 950 stores characters in more than one byte"), std::string::npos)
+        << asked.Out;
+    EXPECT_FALSE(fs::exists(Dir.File("out.csv")));
+    testsupport::WriteTextFile(Dir.File("tables/words.cpg"), "CP936\n");
     // The setting names the page the table is in: it is read.
     testsupport::WriteTextFile(Ini, "[Database]\nFile Name=tables/words.dbf\nCode Page=UTF-8\n");
     TMessageWatcher watcher;

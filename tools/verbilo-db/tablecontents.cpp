@@ -53,6 +53,14 @@ bool ReadTableContents(const std::string& path, unsigned codePage, const std::st
         return false;
     }
 
+    // A code page asked for on the command line is refused as one a table
+    // names would be: its characters cannot be taken a byte at a time.
+    if (codePage != 0 && codePage != Utf8CodePage && IsMultiByteCodePage(codePage)) {
+        err << "verbilo-db export: --codepage " << codePage
+            << " stores characters in more than one byte; a single-byte code page such as 1251 or "
+               "1252, or UTF-8 (65001), can be read\n";
+        return false;
+    }
     contents.CodePage = codePage ? codePage : table.CodePage().Number;
     const TCodePage page(contents.CodePage);
     contents.HasPart = options.PartOfSpeech;
