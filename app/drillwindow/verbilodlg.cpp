@@ -150,6 +150,7 @@ TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile, TDBClock clock)
 
     Display = new TVerbiloStatic(client, Ids::Display, &Options);
     Display->SetCodePage(&Host.CodePage());
+    Drill.SetTextForm(&Host.TextForm());
 
     QStatusBar* bar = statusBar();
     bar->setAccessibleName(tr("Status"));
