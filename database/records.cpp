@@ -61,7 +61,8 @@ std::uint32_t TDBFile::ReadRecord()
 
 std::uint32_t TDBFile::DecodeBookkeeping(const char* record, std::size_t got)
 {
-    if (got < TableLayout.RecordLength || TableLayout.RecordLength < 1 + BookkeepingWidth) {
+    if (got < TableLayout.RecordLength ||
+        TableLayout.RecordLength < 1 + BookkeepingWidth + TableLayout.HiddenLength) {
         // The file ends inside this record (another program cut it short):
         // it counts as a deleted record with empty fields, never as the
         // record read before it.
@@ -86,7 +87,7 @@ TDBFile::TRecordView TDBFile::View(const char* record) const
     TRecordView view{};
     view.Bytes = record;
     view.Deleted = record[0] != ' ';
-    const char* date = record + TableLayout.RecordLength - BookkeepingWidth;
+    const char* date = record + TableLayout.BookkeepingOffset();
     view.DateNumber = DayNumber(GroupNumber<4>(date), GroupNumber<2>(date + 4), GroupNumber<2>(date + 6));
     view.Count = static_cast<std::uint32_t>(GroupNumber<2>(date + 8));
     // Unsigned on purpose: a date after today gives a very large age.
@@ -97,7 +98,7 @@ TDBFile::TRecordView TDBFile::View(const char* record) const
 
 bool TDBFile::ForEachRecord(const std::function<void(const TRecordView&)>& visit)
 {
-    if (!IsOpen() || TableLayout.RecordLength < 1 + BookkeepingWidth) return false;
+    if (!IsOpen() || TableLayout.RecordLength < 1 + BookkeepingWidth + TableLayout.HiddenLength) return false;
     TSequentialReader reader(FileHandle, TableLayout.HeaderLength);
     for (std::uint32_t i = 0; i < TableLayout.RecordCount; ++i) {
         std::size_t got = 0;
@@ -193,7 +194,7 @@ int TDBFile::WriteBack(int correct)
         std::memcpy(LastJudged.Bookkeeping, bytes, LastChangeWidth);
         std::memcpy(LastJudged.Bookkeeping + LastChangeWidth,
                     writeCount ? bytes + LastChangeWidth
-                               : &Entry.Asked[TableLayout.RecordLength - CountWidth],
+                               : &Entry.Asked[TableLayout.BookkeepingOffset() + LastChangeWidth],
                     CountWidth);
         LastJudged.Count = Entry.Count;
         // Straight to the file at the record's own place, so that a program
@@ -201,8 +202,7 @@ int TDBFile::WriteBack(int correct)
         // and nothing at all when that place no longer holds the asked entry.
         switch (CheckAsked()) {
         case TCheck::Same: {
-            const std::uint64_t offset =
-                RecordOffset(Entry.Index) + TableLayout.RecordLength - BookkeepingWidth;
+            const std::uint64_t offset = RecordOffset(Entry.Index) + TableLayout.BookkeepingOffset();
             written = WriteAt(FileHandle, bytes, writeCount ? BookkeepingWidth : LastChangeWidth, offset);
             break;
         }
@@ -221,8 +221,11 @@ int TDBFile::WriteBack(int correct)
 TDBFile::TBookkeeping TDBFile::Bookkeeping() const
 {
     TBookkeeping before;
-    if (Entry.Asked.size() == TableLayout.RecordLength && TableLayout.RecordLength >= BookkeepingWidth)
-        before.Bytes.assign(Entry.Asked.end() - BookkeepingWidth, Entry.Asked.end());
+    if (Entry.Asked.size() == TableLayout.RecordLength &&
+        TableLayout.RecordLength >= BookkeepingWidth + TableLayout.HiddenLength) {
+        const auto bookkeeping = Entry.Asked.begin() + TableLayout.BookkeepingOffset();
+        before.Bytes.assign(bookkeeping, bookkeeping + BookkeepingWidth);
+    }
     before.Record = Entry.Index;
     before.Count = Entry.Count;
     before.DueCount = Pool.DueCount;
@@ -239,8 +242,7 @@ int TDBFile::RestoreBookkeeping(const TBookkeeping& before, bool write)
         // while that place still holds the asked entry.
         switch (CheckAsked()) {
         case TCheck::Same: {
-            const std::uint64_t offset =
-                RecordOffset(Entry.Index) + TableLayout.RecordLength - BookkeepingWidth;
+            const std::uint64_t offset = RecordOffset(Entry.Index) + TableLayout.BookkeepingOffset();
             if (!WriteAt(FileHandle, before.Bytes.data(), BookkeepingWidth, offset)) {
                 ShowWriteProblem();
                 return -1;

@@ -89,7 +89,7 @@ TDBFile::TCheck TDBFile::CheckAsked() const
         return TCheck::Short;
     // Everything but the bookkeeping, which only this program is meant to
     // change (and which a tool may have rewritten with its own view of it).
-    if (std::memcmp(record.data(), Entry.Asked.data(), TableLayout.RecordLength - BookkeepingWidth) != 0)
+    if (std::memcmp(record.data(), Entry.Asked.data(), TableLayout.BookkeepingOffset()) != 0)
         return TCheck::Changed;
     return TCheck::Same;
 }
@@ -100,9 +100,9 @@ int TDBFile::WriteJudged(const TJudged& judged)
     unsigned matches = 0;
     std::vector<char> record;
     if (IsOpen() && judged.Record.size() == TableLayout.RecordLength &&
-        TableLayout.RecordLength > BookkeepingWidth) {
+        TableLayout.RecordLength > BookkeepingWidth + TableLayout.HiddenLength) {
         // The deletion byte is compared too: the asked entry was live.
-        const std::size_t compared = TableLayout.RecordLength - BookkeepingWidth;
+        const std::size_t compared = TableLayout.BookkeepingOffset();
         TSequentialReader reader(FileHandle, TableLayout.HeaderLength, 64 * 1024);
         for (std::uint32_t i = 0; i < TableLayout.RecordCount && matches < 2; ++i) {
             std::size_t got = 0;
@@ -126,13 +126,12 @@ int TDBFile::WriteJudged(const TJudged& judged)
     Entry.Index = found;
     Entry.Position = RecordOffset(found) + TableLayout.RecordLength;
     Entry.Count = judged.Count;
-    const std::uint64_t offset = RecordOffset(found) + TableLayout.RecordLength - BookkeepingWidth;
+    const std::uint64_t offset = RecordOffset(found) + TableLayout.BookkeepingOffset();
     if (!WriteAt(FileHandle, judged.Bookkeeping, BookkeepingWidth, offset)) {
         ShowWriteProblem();
         return -1;
     }
-    std::memcpy(Entry.Asked.data() + TableLayout.RecordLength - BookkeepingWidth, judged.Bookkeeping,
-                BookkeepingWidth);
+    std::memcpy(Entry.Asked.data() + TableLayout.BookkeepingOffset(), judged.Bookkeeping, BookkeepingWidth);
     const int due = IsDue(0);
     if (wasDue && !due && Pool.DueCount > 0) --Pool.DueCount;
     return due;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "database/answerlist.h"
+#include "database/recordlayout.h"
 
 // The open word table's state in its three parts: what it is (read once at
 // open), the entry being asked, and the pool the drill draws from. TDBFile
@@ -33,6 +34,12 @@ struct TDBLayout {
     std::uint32_t QuestionSize = 0;
     // Header byte 29, the dBASE language driver: names the table's code page.
     std::uint8_t LanguageDriver = 0;
+    // Bytes of the hidden fields that Visual FoxPro keeps after the last
+    // field one can see (_NullFlags): they end every record, after COUNT.
+    std::uint32_t HiddenLength = 0;
+
+    // Where LASTCHANGE starts in a record; COUNT follows it.
+    std::uint32_t BookkeepingOffset() const { return RecordLength - HiddenLength - BookkeepingWidth; }
 
     std::uint64_t RecordOffset(std::uint32_t record) const
     {

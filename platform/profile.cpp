@@ -40,6 +40,17 @@ struct Line {
     std::string End;
 };
 
+// Editors on Windows may start the file with a UTF-8 byte order mark; it
+// belongs to no line, and a rewrite keeps it where it was.
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+bool DropByteOrderMark(std::string& content)
+{
+    if (!content.starts_with(ByteOrderMark)) return false;
+    content.erase(0, ByteOrderMark.size());
+    return true;
+}
+
 std::vector<Line> SplitLines(const std::string& content)
 {
     std::vector<Line> lines;
@@ -155,6 +166,7 @@ TProfileText::TProfileText(const std::string& fileName)
 {
     std::string content;
     if (ReadFile(fileName, content) != TRead::Whole) return;
+    DropByteOrderMark(content);
     // The first section of a name holds its keys, up to the next section
     // header; in it the first line of a key gives its value. Later sections
     // or keys of the same name are never reached.
@@ -234,11 +246,12 @@ bool WriteProfileString(const std::string& fileName, const std::string& section,
     std::string content;
     // Whatever else the file holds would be lost.
     if (ReadFile(fileName, content) == TRead::Unreadable) return false;
+    const bool byteOrderMark = DropByteOrderMark(content);
     std::vector<Line> lines = SplitLines(content);
     // New lines follow the file's own line ends.
     const std::string eol = content.find("\r\n") != std::string::npos ? "\r\n" : "\n";
     PlaceValue(lines, section, key, key + "=" + value, eol);
-    std::string out;
+    std::string out(byteOrderMark ? ByteOrderMark : std::string_view());
     for (const Line& line : lines) out += line.Text + line.End;
     return WriteWholeFile(fileName, out);
 }
