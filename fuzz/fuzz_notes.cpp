@@ -15,8 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (text.size() > bytes.size() + 4) __builtin_trap();
     try {
         const TWordList words = AnkiWords(bytes, "notes.txt");
-        for (const TWordRow& row : words.Rows)
-            if (row.Values.size() != words.Columns.size()) __builtin_trap();
+        // A note may end before the last translation column.
+        words.Rows.ForEach([&](const TWordRow& row) {
+            if (row.Values.size() > words.Columns.size()) __builtin_trap();
+        });
     } catch (const std::runtime_error&) {
     }
     return 0;

@@ -12,6 +12,9 @@
 
 namespace {
 
+// What a piece-by-piece replacement gathers before it writes.
+constexpr std::size_t BufferSize = 256 * 1024;
+
 // Writes all of `content` at `offset` on, retrying short writes.
 int WriteAll(int fd, std::string_view content, off_t offset)
 {
@@ -79,6 +82,55 @@ std::string FolderOf(const std::string& path)
 int ReplaceFile(const std::string& path, std::string_view content, mode_t mode)
 {
     return ReplaceKeeping(path, content, TKept{mode, std::nullopt});
+}
+
+TFileReplacement::TFileReplacement(const std::string& path, mode_t mode)
+    : Path(path), Temporary(path + ".tmp-XXXXXX"), Mode(mode)
+{
+    Fd = mkstemp(Temporary.data());
+    if (Fd < 0) Failure = errno;
+    Buffer.reserve(BufferSize);
+}
+
+TFileReplacement::~TFileReplacement()
+{
+    if (Fd >= 0) {
+        ::close(Fd);
+        unlink(Temporary.c_str());
+    }
+}
+
+int TFileReplacement::Flush()
+{
+    if (Failure == 0 && !Buffer.empty()) {
+        Failure = WriteAll(Fd, Buffer, Written);
+        Written += static_cast<off_t>(Buffer.size());
+    }
+    Buffer.clear();
+    return Failure;
+}
+
+int TFileReplacement::Write(std::string_view bytes)
+{
+    if (Failure != 0) return Failure;
+    if (Buffer.size() + bytes.size() > BufferSize && Flush() != 0) return Failure;
+    if (bytes.size() >= BufferSize) {
+        Failure = WriteAll(Fd, bytes, Written);
+        Written += static_cast<off_t>(bytes.size());
+        return Failure;
+    }
+    Buffer.append(bytes);
+    return 0;
+}
+
+int TFileReplacement::Commit()
+{
+    if (Flush() == 0 && (fchmod(Fd, Mode) != 0 || fsync(Fd) != 0)) Failure = errno;
+    if (Fd >= 0 && ::close(Fd) != 0 && Failure == 0) Failure = errno;
+    Fd = -1;
+    if (Failure == 0 && std::rename(Temporary.c_str(), Path.c_str()) != 0) Failure = errno;
+    if (Failure != 0) unlink(Temporary.c_str());
+    return Failure;
 }
 
 std::string LinkTarget(const std::string& path)

@@ -134,8 +134,8 @@ TEST(VerbiloDbInterop, KvtmlLanguagesAreListedAndChecked)
          "language 1 \"English\" cannot be both the word and a translation"},
         {{"--third", "3"},
          "language 3 \"Français\" cannot be the third language and the word or a translation"},
-        // The default code page is Cyrillic, which has no é.
-        {{},
+        // Cyrillic has no é.
+        {{"--codepage", "1251"},
          "french-english.kvtml: entry 10 (line 22), language 3 \"Français\" (WORD): the character \"é\" "
          "(U+00E9) cannot be written in code page 1251"},
         {{"--codepage", "850"},
@@ -204,8 +204,8 @@ TEST(VerbiloDbInterop, AnkiNotesLoseTheirHtmlSoundsAndBookkeepingColumns)
               "RECORD ¿Qué tal?\tHow are you?\t<none>\t<none>\n");
 
     // In Cyrillic the ñ has no place; the message names the note's line.
-    const TToolResult refused =
-        RunTool({"import", Data + "anki-notes.txt", (scratch / "c.dbf").string()}, scratch);
+    const TToolResult refused = RunTool(
+        {"import", Data + "anki-notes.txt", (scratch / "c.dbf").string(), "--codepage", "1251"}, scratch);
     EXPECT_EQ(refused.Exit, 1);
     EXPECT_NE(
         refused.Err.find("anki-notes.txt: line 8, field 1 (WORD): the character \"ñ\" (U+00F1) cannot be "
@@ -337,7 +337,7 @@ TEST_F(VerbiloDbRoundTrip, DeletedRecordsOnlyWhenAskedForAndNothingReplacedUnask
 {
     const TToolResult csv = RunTool({"export", Table, (Scratch / "all.csv").string(), "--deleted"}, Scratch);
     ASSERT_EQ(csv.Exit, 0) << csv.Err;
-    EXPECT_NE(ReadFile(Scratch / "all.csv").find("gone,,,,weg,,2026-11-11,2\r\n"), std::string::npos);
+    EXPECT_NE(ReadFile(Scratch / "all.csv").find("gone,,,,weg,,2026-11-11,2,*\r\n"), std::string::npos);
 
     const TToolResult kvtml =
         RunTool({"export", Table, (Scratch / "all.kvtml").string(), "--deleted"}, Scratch);
@@ -358,10 +358,10 @@ TEST_F(VerbiloDbRoundTrip, DeletedRecordsOnlyWhenAskedForAndNothingReplacedUnask
               std::string::npos);
 }
 
-TEST(VerbiloDbRoundTripEdge, AWrongAnswerOnANewWordComesBackAsCountZeroFromKvtml)
+TEST(VerbiloDbRoundTripEdge, AWrongAnswerOnANewWordComesBackWithItsBlankCount)
 {
     // The program leaves a blank COUNT blank after a wrong answer; KVTML has
-    // no blank grade, so it returns as 0, which the program reads alike.
+    // no blank grade, and the export keeps the table's COUNT beside it.
     TScratchFolder scratch;
     const std::string table = (scratch / "t.dbf").string();
     testsupport::MakeTable(table, "WORD C(10); TRANS1 C(10); LASTCHANGE D; COUNT N(2,0)",
@@ -372,6 +372,6 @@ TEST(VerbiloDbRoundTripEdge, AWrongAnswerOnANewWordComesBackAsCountZeroFromKvtml
               0);
     ASSERT_EQ(RunTool({"import", (scratch / "t.csv").string(), (scratch / "c.dbf").string()}, scratch).Exit,
               0);
-    EXPECT_EQ(Records(DbfReadBack(scratch / "k.dbf", scratch)), "RECORD cat\tKatze\t2026-12-15\t0\n");
+    EXPECT_EQ(Records(DbfReadBack(scratch / "k.dbf", scratch)), "RECORD cat\tKatze\t2026-12-15\t<none>\n");
     EXPECT_EQ(Records(DbfReadBack(scratch / "c.dbf", scratch)), "RECORD cat\tKatze\t2026-12-15\t<none>\n");
 }

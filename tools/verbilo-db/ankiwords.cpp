@@ -271,9 +271,12 @@ TWordList AnkiWords(const std::string& bytes, const std::string& path)
     }
 
     TWordList words;
+    words.Source = path;
     std::size_t translations = 0, leftOut = 0;
+    TWordRow row;
+    std::vector<std::string> fields;
     for (const TNote& note : notes) {
-        std::vector<std::string> fields;
+        fields.clear();
         for (std::size_t c = 0; c < note.Fields.size(); ++c)
             if (!skipped.count(c))
                 fields.push_back(html ? NoteFieldText(note.Fields[c]) : Trim(note.Fields[c]));
@@ -288,18 +291,16 @@ TWordList AnkiWords(const std::string& bytes, const std::string& path)
         std::size_t used = fields.size();
         while (used > 1 && fields[used - 1].empty()) --used;
         translations = std::max(translations, used - 1);
-        TWordRow row;
-        row.Where = path + ": line " + std::to_string(note.Line);
+        row.Where = "line " + std::to_string(note.Line);
         row.Values.assign(fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(used));
-        words.Rows.push_back(std::move(row));
+        words.Rows.Add(row);
     }
-    if (words.Rows.empty()) throw std::runtime_error(path + " holds no note with a word and a translation");
+    if (words.Rows.Empty()) throw std::runtime_error(path + " holds no note with a word and a translation");
     words.Columns.push_back({"WORD", false, "field 1 (WORD)"});
     for (std::size_t k = 1; k <= translations; ++k) {
         const std::string name = "TRANS" + std::to_string(k);
         words.Columns.push_back({name, true, "field " + std::to_string(k + 1) + " (" + name + ")"});
     }
-    for (TWordRow& row : words.Rows) row.Values.resize(words.Columns.size());
     if (leftOut)
         words.Notes.push_back(std::to_string(leftOut) + (leftOut == 1 ? " note" : " notes") +
                               " without a word or a translation left out");

@@ -9,14 +9,22 @@ bool IsBlank(const TCsvRow& row) { return row.Values.size() == 1 && row.Values[0
 std::vector<TCsvRow> ReadCsv(const std::string& text)
 {
     std::vector<TCsvRow> rows;
+    ReadCsv(text, [&rows](const TCsvRow& row) { rows.push_back(row); });
+    return rows;
+}
+
+void ReadCsv(std::string_view text, const std::function<void(const TCsvRow& row)>& visit)
+{
     std::size_t i = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     unsigned line = 1;
     TCsvRow row{line, {std::string()}};
     bool fieldStarted = false;  // something has been read into the current value
 
     auto endRow = [&] {
-        if (!IsBlank(row)) rows.push_back(std::move(row));
-        row = TCsvRow{line, {std::string()}};
+        if (!IsBlank(row)) visit(row);
+        row.Line = line;
+        row.Values.resize(1);
+        row.Values[0].clear();
         fieldStarted = false;
     };
 
@@ -49,6 +57,7 @@ std::vector<TCsvRow> ReadCsv(const std::string& text)
         }
         if (c == ',') {
             row.Values.emplace_back();
+            row.Values.back().clear();
             fieldStarted = false;
             ++i;
         } else if (c == '\n' || (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
@@ -65,5 +74,4 @@ std::vector<TCsvRow> ReadCsv(const std::string& text)
         }
     }
     endRow();
-    return rows;
 }

@@ -1,4 +1,5 @@
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QXmlStreamWriter>
 
@@ -17,12 +18,44 @@ void Text(QXmlStreamWriter& xml, const char* name, const std::string& text)
     if (!text.empty()) xml.writeTextElement(QLatin1String(name), Q(text));
 }
 
+// Hands what the XML writer writes on as it comes.
+class TSinkDevice : public QIODevice {
+public:
+    explicit TSinkDevice(const std::function<void(const std::string&)>& sink) : Sink(sink)
+    {
+        open(QIODevice::WriteOnly);
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        Sink(std::string(data, static_cast<std::size_t>(size)));
+        return size;
+    }
+
+private:
+    std::function<void(const std::string&)> Sink;
+};
+
 }  // namespace
 
-std::string WriteKvtml(const TKvtmlDocument& document, const std::string& generator)
+struct TKvtmlWriter::TState {
+    explicit TState(const std::function<void(const std::string&)>& sink) : Device(sink), Xml(&Device) {}
+    TSinkDevice Device;
+    QXmlStreamWriter Xml;
+    // Word types in the order they first appear, each with its members
+    // (entry and language ids).
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> WordTypes;
+    std::map<std::string, std::size_t> TypeIndex;
+    bool Finished = false;
+};
+
+TKvtmlWriter::TKvtmlWriter(const std::function<void(const std::string& bytes)>& sink,
+                           const TKvtmlHeader& header)
+    : State(new TState(sink))
 {
-    QByteArray bytes;
-    QXmlStreamWriter xml(&bytes);
+    QXmlStreamWriter& xml = State->Xml;
     xml.setAutoFormatting(true);
     xml.setAutoFormattingIndent(2);
     xml.writeStartDocument();
@@ -32,12 +65,29 @@ std::string WriteKvtml(const TKvtmlDocument& document, const std::string& genera
     xml.writeAttribute(QStringLiteral("version"), QStringLiteral("2.0"));
 
     xml.writeStartElement(QStringLiteral("information"));
-    Text(xml, "generator", generator);
-    Text(xml, "title", document.Title);
+    Text(xml, "generator", header.Generator);
+    Text(xml, "title", header.Title);
+    if (header.Layout.Present) {
+        // Other programs pass over an element they do not know; verbilo-db
+        // import reads the table's layout and code page from it.
+        const TKvtmlTableLayout& layout = header.Layout;
+        xml.writeEmptyElement(QStringLiteral("verbilo-table"));
+        xml.writeAttribute(QStringLiteral("codepage"), QString::number(layout.CodePage));
+        xml.writeAttribute(QStringLiteral("word"), Q(layout.Word));
+        std::string translations;
+        for (const std::string& id : layout.Translations)
+            translations += (translations.empty() ? "" : " ") + id;
+        xml.writeAttribute(QStringLiteral("translations"), Q(translations));
+        if (!layout.Third.empty()) xml.writeAttribute(QStringLiteral("third"), Q(layout.Third));
+        xml.writeAttribute(QStringLiteral("part"),
+                           layout.Part ? QStringLiteral("yes") : QStringLiteral("no"));
+        xml.writeAttribute(QStringLiteral("transcript"),
+                           layout.Transcript ? QStringLiteral("yes") : QStringLiteral("no"));
+    }
     xml.writeEndElement();
 
     xml.writeStartElement(QStringLiteral("identifiers"));
-    for (const TKvtmlLanguage& language : document.Languages) {
+    for (const TKvtmlLanguage& language : header.Languages) {
         xml.writeStartElement(QStringLiteral("identifier"));
         xml.writeAttribute(QStringLiteral("id"), Q(language.Id));
         Text(xml, "name", language.Name);
@@ -45,42 +95,51 @@ std::string WriteKvtml(const TKvtmlDocument& document, const std::string& genera
         xml.writeEndElement();
     }
     xml.writeEndElement();
-
-    // Word types in the order they first appear, each with its members.
-    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> wordTypes;
     xml.writeStartElement(QStringLiteral("entries"));
-    for (const TKvtmlEntry& entry : document.Entries) {
-        xml.writeStartElement(QStringLiteral("entry"));
-        xml.writeAttribute(QStringLiteral("id"), Q(entry.Id));
-        if (entry.Deactivated) xml.writeTextElement(QStringLiteral("deactivated"), QStringLiteral("true"));
-        for (const auto& [id, translation] : entry.Translations) {
-            xml.writeStartElement(QStringLiteral("translation"));
-            xml.writeAttribute(QStringLiteral("id"), Q(id));
-            Text(xml, "text", translation.Text);
-            Text(xml, "pronunciation", translation.Pronunciation);
-            for (const auto& [from, grade] : translation.Grades) {
-                xml.writeStartElement(QStringLiteral("grade"));
-                xml.writeAttribute(QStringLiteral("fromid"), Q(from));
-                xml.writeTextElement(QStringLiteral("currentgrade"), QString::number(grade.Grade));
-                xml.writeTextElement(QStringLiteral("count"), QString::number(grade.Count));
-                xml.writeTextElement(QStringLiteral("errorcount"), QString::number(grade.ErrorCount));
-                Text(xml, "date", grade.Date);
-                xml.writeEndElement();
-            }
+}
+
+TKvtmlWriter::~TKvtmlWriter() { delete State; }
+
+void TKvtmlWriter::Write(const TKvtmlEntry& entry)
+{
+    QXmlStreamWriter& xml = State->Xml;
+    xml.writeStartElement(QStringLiteral("entry"));
+    xml.writeAttribute(QStringLiteral("id"), Q(entry.Id));
+    if (entry.Deactivated) xml.writeTextElement(QStringLiteral("deactivated"), QStringLiteral("true"));
+    for (const auto& [id, translation] : entry.Translations) {
+        xml.writeStartElement(QStringLiteral("translation"));
+        xml.writeAttribute(QStringLiteral("id"), Q(id));
+        Text(xml, "text", translation.Text);
+        Text(xml, "pronunciation", translation.Pronunciation);
+        for (const auto& [from, grade] : translation.Grades) {
+            xml.writeStartElement(QStringLiteral("grade"));
+            xml.writeAttribute(QStringLiteral("fromid"), Q(from));
+            xml.writeTextElement(QStringLiteral("currentgrade"), QString::number(grade.Grade));
+            xml.writeTextElement(QStringLiteral("count"), QString::number(grade.Count));
+            xml.writeTextElement(QStringLiteral("errorcount"), QString::number(grade.ErrorCount));
+            Text(xml, "date", grade.Date);
             xml.writeEndElement();
-            if (translation.WordType.empty()) continue;
-            auto type = wordTypes.begin();
-            while (type != wordTypes.end() && type->first != translation.WordType) ++type;
-            if (type == wordTypes.end()) type = wordTypes.insert(type, {translation.WordType, {}});
-            type->second.emplace_back(entry.Id, id);
         }
         xml.writeEndElement();
+        if (translation.WordType.empty()) continue;
+        auto [type, fresh] = State->TypeIndex.try_emplace(translation.WordType, State->WordTypes.size());
+        if (fresh) State->WordTypes.push_back({translation.WordType, {}});
+        State->WordTypes[type->second].second.emplace_back(entry.Id, id);
+    }
+    if (!entry.Exact.empty()) {
+        xml.writeEmptyElement(QStringLiteral("verbilo-exact"));
+        for (const auto& [field, value] : entry.Exact) xml.writeAttribute(Q(field), Q(PercentEncoded(value)));
     }
     xml.writeEndElement();
+}
 
-    if (!wordTypes.empty()) {
+void TKvtmlWriter::Finish()
+{
+    QXmlStreamWriter& xml = State->Xml;
+    xml.writeEndElement();  // entries
+    if (!State->WordTypes.empty()) {
         xml.writeStartElement(QStringLiteral("wordtypes"));
-        for (const auto& [name, members] : wordTypes) {
+        for (const auto& [name, members] : State->WordTypes) {
             xml.writeStartElement(QStringLiteral("container"));
             xml.writeTextElement(QStringLiteral("name"), Q(name));
             for (std::size_t i = 0; i < members.size();) {
@@ -98,8 +157,6 @@ std::string WriteKvtml(const TKvtmlDocument& document, const std::string& genera
         }
         xml.writeEndElement();
     }
-
     xml.writeEndElement();
     xml.writeEndDocument();
-    return bytes.toStdString();
 }

@@ -260,7 +260,7 @@ int Import(const std::vector<std::string>& arguments)
             request.Languages.Translations.push_back(value);
         else if (name == "--third")
             request.Languages.Third = value;
-        else if (!CodePageOption(value, request.CodePage))
+        else if (!CodePageOption(value, request.CodePage) || request.CodePage == 0)
             return UsageError("--codepage needs a code page number such as 1251", ImportUsage);
         languages = languages || name == "--word" || name == "--translation" || name == "--third";
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "database/dbfile.h"
 #include "options/options.h"
 #include "platform/codepage.h"
+#include "platform/utf8.h"
 #include "tools/verbilo-db/consolehost.h"
 #include "tools/verbilo-db/wordlist.h"
 
@@ -26,6 +28,33 @@ std::string FieldBytes(const char* field, std::uint32_t length)
     return text;
 }
 
+// What in a field's bytes is no character of the code page: the first
+// byte the code page leaves undefined, or that starts no whole UTF-8
+// character; empty when every byte is one.
+std::string NoCharacter(const TCodePage& page, const std::string& bytes)
+{
+    char name[96];
+    if (page.IsUtf8()) {
+        for (std::size_t i = 0; i < bytes.size();) {
+            const std::size_t length = DecodeUtf8(bytes, i).Length;
+            if (length == 0) {
+                std::snprintf(name, sizeof name, "byte %zu (0x%02X) starts no whole UTF-8 character", i + 1,
+                              static_cast<unsigned char>(bytes[i]));
+                return name;
+            }
+            i += length;
+        }
+        return {};
+    }
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (page.Utf8Of(static_cast<unsigned char>(bytes[i])) == "\xEF\xBF\xBD") {
+            std::snprintf(name, sizeof name, "byte %zu (0x%02X) is no character of code page %u", i + 1,
+                          static_cast<unsigned char>(bytes[i]), page.Number());
+            return name;
+        }
+    return {};
+}
+
 // The language of the user, as the program takes it for a table that
 // does not name its code page.
 std::string UserLanguage()
@@ -38,7 +67,7 @@ std::string UserLanguage()
 }  // namespace
 
 bool ReadTableContents(const std::string& path, unsigned codePage, TTableContents& contents,
-                       std::ostream& err)
+                       std::ostream& err, const std::function<void(const TTableRecord&)>& visit)
 {
     const int probe = ::open(path.c_str(), O_RDWR);
     if (probe < 0) {
@@ -76,26 +105,45 @@ bool ReadTableContents(const std::string& path, unsigned codePage, TTableContent
     for (std::uint32_t k = 0; k < layout.TranslationCount; ++k)
         contents.TranslationNames.push_back(fieldName(field++));
 
+    // The names of the fields as messages give them.
+    std::vector<std::string> names;
+    const std::uint32_t textFields =
+        1 + contents.HasPart + contents.HasTranscript + contents.HasThird + layout.TranslationCount;
+    for (std::uint32_t f = 0; f < textFields && f < layout.FieldNames.size(); ++f)
+        names.push_back(fieldName(f));
+    TTableRecord entry;
+    std::size_t number = 0;
     const bool read = table.ForEachRecord([&](const TDBFile::TRecordView& record) {
-        TTableRecord entry;
         entry.Deleted = record.Deleted;
+        entry.Number = ++number;
+        entry.Problem.clear();
         const char* at = record.Bytes + 1;
-        const auto take = [&](std::uint32_t length) {
-            const std::string text = page.ToUtf8(FieldBytes(at, length));
+        std::uint32_t field = 0;
+        const auto take = [&](std::string& text, std::uint32_t length) {
+            const std::string bytes = FieldBytes(at, length);
+            text = page.ToUtf8(bytes);
+            if (entry.Problem.empty()) {
+                const std::string bad = NoCharacter(page, bytes);
+                if (!bad.empty())
+                    entry.Problem = "field " + (field < names.size() ? names[field] : "?") + ": " + bad;
+            }
             at += length;
-            return text;
+            ++field;
         };
-        entry.Word = take(layout.WordLength);
-        if (contents.HasPart) entry.Part = take(layout.PartLength);
-        if (contents.HasTranscript) entry.Transcript = take(layout.TranscriptLength);
-        if (contents.HasThird) entry.Third = take(layout.ThirdLength);
+        take(entry.Word, layout.WordLength);
+        if (contents.HasPart) take(entry.Part, layout.PartLength);
+        if (contents.HasTranscript) take(entry.Transcript, layout.TranscriptLength);
+        if (contents.HasThird) take(entry.Third, layout.ThirdLength);
+        entry.Translations.resize(layout.TranslationCount);
         for (std::uint32_t k = 0; k < layout.TranslationCount; ++k)
-            entry.Translations.push_back(take(layout.TranslationLength));
+            take(entry.Translations[k], layout.TranslationLength);
         entry.LastChange = DbaseDate(std::string(at, 8));
+        // COUNT as the program reads it: blanks, a sign, digits.
         const std::string count = FieldBytes(at + 8, 2);
-        const std::size_t digits = count.find_first_not_of(' ');
-        if (digits != std::string::npos) entry.Count = std::to_string(std::max(0L, std::atol(count.c_str())));
-        contents.Records.push_back(std::move(entry));
+        entry.Count = count.find_first_not_of(' ') == std::string::npos
+                          ? std::string()
+                          : std::to_string(std::atol(count.c_str()));
+        visit(entry);
     });
     if (!read) {
         err << path << ": the records cannot be read\n";
