@@ -115,6 +115,35 @@ TEST(VerbiloDbInterop, KvtmlGradesBecomeCountAndLastChangeForTheChosenDirection)
               "RECORD the bird\tder Vogel\t<none>\t<none>\n");
 }
 
+// Parley keeps each grade inside the answer's language without naming the
+// language asked from, and a <pregrade> of its first learning steps beside
+// it; the grade becomes COUNT, the pregrade nothing.
+TEST(VerbiloDbInterop, GradesWithoutTheLanguageAskedFromAreReadInBothDirections)
+{
+    TScratchFolder scratch;
+    const TToolResult made =
+        RunTool({"import", Data + "parley-grades.kvtml", (scratch / "t.dbf").string(), "--codepage", "1252"},
+                scratch);
+    ASSERT_EQ(made.Exit, 0) << made.Err;
+    EXPECT_EQ(Records(DbfReadBack(scratch / "t.dbf", scratch)),
+              "RECORD der Hund\tthe dog\t<none>\t<none>\n"
+              "RECORD die Katze\tthe cat\t2026-12-21\t1\n"
+              "RECORD das Pferd\tthe horse\t2026-12-22\t9\n"
+              "RECORD die Kuh\tthe cow\t2026-12-23\t0\n"       // pregrade 6, grade 0
+              "RECORD der Vogel\tthe bird\t2026-12-01\t4\n");  // the grade that names the language wins
+
+    const TToolResult back = RunTool({"import", Data + "parley-grades.kvtml", (scratch / "r.dbf").string(),
+                                      "--word", "1", "--translation", "0", "--codepage", "1252"},
+                                     scratch);
+    ASSERT_EQ(back.Exit, 0) << back.Err;
+    EXPECT_EQ(Records(DbfReadBack(scratch / "r.dbf", scratch)),
+              "RECORD the dog\tder Hund\t<none>\t<none>\n"
+              "RECORD the cat\tdie Katze\t2026-12-20\t2\n"
+              "RECORD the horse\tdas Pferd\t<none>\t<none>\n"
+              "RECORD the cow\tdie Kuh\t<none>\t<none>\n"
+              "RECORD the bird\tder Vogel\t<none>\t<none>\n");
+}
+
 TEST(VerbiloDbInterop, KvtmlLanguagesAreListedAndChecked)
 {
     TScratchFolder scratch;
