@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/dbfixture.h"
+#include "tools/verbilo-db/ankiwords.h"
 #include "toolrun.h"
 
 namespace {
@@ -142,6 +143,23 @@ TEST(VerbiloDbInterop, GradesWithoutTheLanguageAskedFromAreReadInBothDirections)
               "RECORD the horse\tdas Pferd\t<none>\t<none>\n"
               "RECORD the cow\tdie Kuh\t<none>\t<none>\n"
               "RECORD the bird\tder Vogel\t<none>\t<none>\n");
+}
+
+TEST(VerbiloDbInterop, NoteFieldsAreReadAsHtml)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"a &rarr; b &check;", "a → b ✓"},
+        {"z<style>.c{color:red}</style>w", "zw"},
+        {"x<script>alert(1)</script>y<!-- note -->z", "xyz"},
+        {"&amp;check; &lt;b&gt;", "&check; <b>"},
+        {"&copy2024 &notit; &nbsp;x", "©2024 ¬it; x"},
+        {"&#x41;&#66;&NotEqualTilde; &fjlig;", "AB≂̸ fj"},
+        {"<div>one</div><div>two<br>three</div>", "one two three"},
+        {"<b>bold</b> and <i>italic", "bold and italic"},
+        {"&unknown; & &;", "&unknown; & &;"},
+        {"[sound:a.mp3]word", "word"},
+    };
+    for (const auto& [html, text] : cases) EXPECT_EQ(NoteFieldText(html), text) << html;
 }
 
 TEST(VerbiloDbInterop, KvtmlLanguagesAreListedAndChecked)
