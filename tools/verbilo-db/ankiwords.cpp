@@ -3,6 +3,7 @@
 #include "tools/verbilo-db/htmltext.h"
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <set>
 #include <stdexcept>
@@ -27,11 +28,13 @@ struct TNote {
     std::vector<std::string> Fields;
 };
 
-std::vector<TNote> SplitNotes(const std::string& text, std::size_t i, unsigned line, char separator)
+void SplitNotes(const std::string& text, std::size_t i, unsigned line, char separator,
+                const std::function<void(const TNote&)>& visit)
 {
-    std::vector<TNote> notes;
+    TNote note;
     while (i < text.size()) {
-        TNote note{line, {}};
+        note.Line = line;
+        note.Fields.clear();
         for (;;) {
             std::string field;
             if (i < text.size() && text[i] == '"') {
@@ -67,9 +70,8 @@ std::vector<TNote> SplitNotes(const std::string& text, std::size_t i, unsigned l
             ++i;  // the line break
             ++line;
         }
-        if (!(note.Fields.size() == 1 && note.Fields[0].empty())) notes.push_back(std::move(note));
+        if (!(note.Fields.size() == 1 && note.Fields[0].empty())) visit(note);
     }
-    return notes;
 }
 
 char Separator(const std::string& value, unsigned line)
@@ -160,29 +162,21 @@ TWordList AnkiWords(const std::string& bytes, const std::string& path)
         ++line;
     }
 
-    std::vector<TNote> notes;
-    try {
-        notes = SplitNotes(bytes, i, line, separator);
-    } catch (const std::runtime_error& error) {
-        throw std::runtime_error(path + ": " + error.what());
-    }
-
     TWordList words;
     words.Source = path;
     std::size_t translations = 0, leftOut = 0;
     TWordRow row;
     std::vector<std::string> fields;
-    for (const TNote& note : notes) {
+    const auto read = [&](const TNote& note) {
         fields.clear();
         for (std::size_t c = 0; c < note.Fields.size(); ++c)
-            if (!skipped.count(c))
-                fields.push_back(html ? NoteFieldText(note.Fields[c]) : Trim(note.Fields[c]));
+            if (!skipped.count(c)) fields.push_back(html ? NoteFieldText(note.Fields[c]) : Trim(note.Fields[c]));
         const bool anyTranslation =
             std::any_of(fields.begin() + std::min<std::size_t>(1, fields.size()), fields.end(),
                         [](const std::string& f) { return !f.empty(); });
         if (fields.empty() || fields[0].empty() || !anyTranslation) {
             ++leftOut;
-            continue;
+            return;
         }
         // Trailing empty fields make no answer boxes.
         std::size_t used = fields.size();
@@ -191,6 +185,11 @@ TWordList AnkiWords(const std::string& bytes, const std::string& path)
         row.Where = "line " + std::to_string(note.Line);
         row.Values.assign(fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(used));
         words.Rows.Add(row);
+    };
+    try {
+        SplitNotes(bytes, i, line, separator, read);
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error(path + ": " + error.what());
     }
     if (words.Rows.Empty()) throw std::runtime_error(path + " holds no note with a word and a translation");
     words.Columns.push_back({"WORD", false, "field 1 (WORD)"});

@@ -1,5 +1,7 @@
 #include "tools/verbilo-db/csvreader.h"
 
+#include <cstdint>
+
 namespace {
 
 bool IsBlank(const TCsvRow& row) { return row.Values.size() == 1 && row.Values[0].empty(); }
@@ -9,11 +11,13 @@ bool IsBlank(const TCsvRow& row) { return row.Values.size() == 1 && row.Values[0
 std::vector<TCsvRow> ReadCsv(const std::string& text)
 {
     std::vector<TCsvRow> rows;
-    ReadCsv(text, [&rows](const TCsvRow& row) { rows.push_back(row); });
+    const std::size_t unlimited = SIZE_MAX;
+    ReadCsv(text, [&rows](const TCsvRow& row) { rows.push_back(row); }, unlimited);
     return rows;
 }
 
-void ReadCsv(std::string_view text, const std::function<void(const TCsvRow& row)>& visit)
+void ReadCsv(std::string_view text, const std::function<void(const TCsvRow& row)>& visit,
+             const std::size_t& maxValues)
 {
     std::size_t i = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     unsigned line = 1;
@@ -56,8 +60,10 @@ void ReadCsv(std::string_view text, const std::function<void(const TCsvRow& row)
             continue;
         }
         if (c == ',') {
+            if (row.Values.size() >= maxValues)
+                throw TCsvError("line " + std::to_string(row.Line) + " has more than " + std::to_string(maxValues) +
+                                " values");
             row.Values.emplace_back();
-            row.Values.back().clear();
             fieldStarted = false;
             ++i;
         } else if (c == '\n' || (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {

@@ -23,7 +23,11 @@ public:
 // records by line breaks (LF or CR LF), a value in double quotes may hold
 // commas, line breaks and doubled quotes. A UTF-8 byte order mark at the
 // start is skipped. Blank lines are left out. Each record goes to `visit`
-// as it is read; `row` is reused from one call to the next.
-void ReadCsv(std::string_view text, const std::function<void(const TCsvRow& row)>& visit);
+// as it is read; `row` is reused from one call to the next. A record of
+// more than `maxValues` values (which `visit` may change as it goes) is an
+// error as soon as it is seen, so that a line of a million commas is never
+// held as a million values.
+void ReadCsv(std::string_view text, const std::function<void(const TCsvRow& row)>& visit,
+             const std::size_t& maxValues);
 // Every record at once, for small files.
 std::vector<TCsvRow> ReadCsv(const std::string& text);

@@ -133,6 +133,10 @@ TWordList ReadCsvWords(const std::string& path)
     std::size_t width = 0;
     TWordRow word;
     std::vector<std::string> cells;
+    // A header names at most a few hundred columns (a table holds 255
+    // fields); after it, a line with more values than the header names is
+    // known to be wrong as soon as it has one more.
+    std::size_t limit = 4096;
     const auto read = [&](const TCsvRow& row) {
         cells.resize(row.Values.size());
         for (std::size_t i = 0; i < row.Values.size(); ++i) cells[i] = CsvCellText(row.Values[i]);
@@ -143,6 +147,7 @@ TWordList ReadCsvWords(const std::string& path)
                     {column.Name, column.Translation,
                      "column " + std::to_string(column.CsvIndex + 1) + " (" + column.Name + ")"});
             width = cells.size();
+            limit = width;
             return;
         }
         word.Where = "line " + std::to_string(row.Line);
@@ -164,7 +169,7 @@ TWordList ReadCsvWords(const std::string& path)
         words.Rows.Add(word);
     };
     try {
-        ReadCsv(text, read);
+        ReadCsv(text, read, limit);
     } catch (const TCsvError& error) {
         throw std::runtime_error(path + ": " + error.what());
     }
