@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What a KVTML 2 vocabulary file holds, as far as a word table can use it.
@@ -84,7 +85,7 @@ void ReadKvtmlFile(const std::string& path, const TKvtmlVisitor& visitor);
 // word-type container per distinct word type.
 class TKvtmlWriter {
 public:
-    TKvtmlWriter(const std::function<void(const std::string& bytes)>& sink, const TKvtmlHeader& header);
+    TKvtmlWriter(const std::function<void(std::string_view bytes)>& sink, const TKvtmlHeader& header);
     ~TKvtmlWriter();
     TKvtmlWriter(const TKvtmlWriter&) = delete;
     TKvtmlWriter& operator=(const TKvtmlWriter&) = delete;

@@ -1,9 +1,9 @@
 #include <QByteArray>
-#include <QIODevice>
 #include <QString>
 #include <QXmlStreamWriter>
 
 #include <map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,31 +18,22 @@ void Text(QXmlStreamWriter& xml, const char* name, const std::string& text)
     if (!text.empty()) xml.writeTextElement(QLatin1String(name), Q(text));
 }
 
-// Hands what the XML writer writes on as it comes.
-class TSinkDevice : public QIODevice {
-public:
-    explicit TSinkDevice(const std::function<void(const std::string&)>& sink) : Sink(sink)
-    {
-        open(QIODevice::WriteOnly);
-    }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override
-    {
-        Sink(std::string(data, static_cast<std::size_t>(size)));
-        return size;
-    }
-
-private:
-    std::function<void(const std::string&)> Sink;
-};
-
 }  // namespace
 
 struct TKvtmlWriter::TState {
-    explicit TState(const std::function<void(const std::string&)>& sink) : Device(sink), Xml(&Device) {}
-    TSinkDevice Device;
+    explicit TState(const std::function<void(std::string_view)>& sink) : Sink(sink), Xml(&Text) {}
+    // What the XML writer wrote, handed on in pieces of some size: the
+    // writer itself writes a few characters at a time, which a device
+    // would take one call each.
+    void Hand(bool all)
+    {
+        if (!all && Text.size() < 128 * 1024) return;
+        const QByteArray bytes = Text.toUtf8();
+        Sink(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        Text.clear();
+    }
+    std::function<void(std::string_view)> Sink;
+    QString Text;
     QXmlStreamWriter Xml;
     // Word types in the order they first appear, each with its members
     // (entry and language ids).
@@ -51,8 +42,7 @@ struct TKvtmlWriter::TState {
     bool Finished = false;
 };
 
-TKvtmlWriter::TKvtmlWriter(const std::function<void(const std::string& bytes)>& sink,
-                           const TKvtmlHeader& header)
+TKvtmlWriter::TKvtmlWriter(const std::function<void(std::string_view bytes)>& sink, const TKvtmlHeader& header)
     : State(new TState(sink))
 {
     QXmlStreamWriter& xml = State->Xml;
@@ -131,6 +121,7 @@ void TKvtmlWriter::Write(const TKvtmlEntry& entry)
         for (const auto& [field, value] : entry.Exact) xml.writeAttribute(Q(field), Q(PercentEncoded(value)));
     }
     xml.writeEndElement();
+    State->Hand(false);
 }
 
 void TKvtmlWriter::Finish()
@@ -159,4 +150,5 @@ void TKvtmlWriter::Finish()
     }
     xml.writeEndElement();
     xml.writeEndDocument();
+    State->Hand(true);
 }
