@@ -1,7 +1,9 @@
 // Vocabularies of other drill programs in, and a table's words and progress
 // out again. The KVTML and note files under data/ are written by hand from
-// the formats' published descriptions; Python's xml.etree reads the KVTML
-// files independently of the tool.
+// the formats' published descriptions, except parley-practised.kvtml,
+// which Parley 22.12 saved after practice sessions (grades without the
+// language asked from, pregrades that climbed after wrong answers); Python's
+// xml.etree reads the KVTML files independently of the tool.
 
 #include <gtest/gtest.h>
 
@@ -49,9 +51,16 @@ TEST(VerbiloDbInterop, KvtmlFilesGiveWhatAnIndependentReadingFinds)
         const char* CodePage;
     };
     const TCase cases[] = {
-        {"english-german.kvtml", "0", "1", "1252"}, {"english-german.kvtml", "1", "0", "1252"},
-        {"french-english.kvtml", "3", "1", "1252"}, {"progress.kvtml", "0", "1", "1252"},
+        {"english-german.kvtml", "0", "1", "1252"},
+        {"english-german.kvtml", "1", "0", "1252"},
+        {"french-english.kvtml", "3", "1", "1252"},
+        {"progress.kvtml", "0", "1", "1252"},
         {"progress.kvtml", "1", "0", "1252"},
+        // Written by Parley 22.12 after practice, and in its style by hand.
+        {"parley-practised.kvtml", "0", "1", "1252"},
+        {"parley-practised.kvtml", "1", "0", "1252"},
+        {"parley-grades.kvtml", "0", "1", "1252"},
+        {"parley-grades.kvtml", "1", "0", "1252"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.File) + " " + c.Word + " -> " + c.Translation);
