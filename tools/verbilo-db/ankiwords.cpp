@@ -170,7 +170,8 @@ TWordList AnkiWords(const std::string& bytes, const std::string& path)
     const auto read = [&](const TNote& note) {
         fields.clear();
         for (std::size_t c = 0; c < note.Fields.size(); ++c)
-            if (!skipped.count(c)) fields.push_back(html ? NoteFieldText(note.Fields[c]) : Trim(note.Fields[c]));
+            if (!skipped.count(c))
+                fields.push_back(html ? NoteFieldText(note.Fields[c]) : Trim(note.Fields[c]));
         const bool anyTranslation =
             std::any_of(fields.begin() + std::min<std::size_t>(1, fields.size()), fields.end(),
                         [](const std::string& f) { return !f.empty(); });

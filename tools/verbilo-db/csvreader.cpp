@@ -12,7 +12,8 @@ std::vector<TCsvRow> ReadCsv(const std::string& text)
 {
     std::vector<TCsvRow> rows;
     const std::size_t unlimited = SIZE_MAX;
-    ReadCsv(text, [&rows](const TCsvRow& row) { rows.push_back(row); }, unlimited);
+    ReadCsv(
+        text, [&rows](const TCsvRow& row) { rows.push_back(row); }, unlimited);
     return rows;
 }
 
@@ -61,8 +62,8 @@ void ReadCsv(std::string_view text, const std::function<void(const TCsvRow& row)
         }
         if (c == ',') {
             if (row.Values.size() >= maxValues)
-                throw TCsvError("line " + std::to_string(row.Line) + " has more than " + std::to_string(maxValues) +
-                                " values");
+                throw TCsvError("line " + std::to_string(row.Line) + " has more than " +
+                                std::to_string(maxValues) + " values");
             row.Values.emplace_back();
             fieldStarted = false;
             ++i;
@@ -74,9 +75,12 @@ void ReadCsv(std::string_view text, const std::function<void(const TCsvRow& row)
             if (c == '"')
                 throw TCsvError("line " + std::to_string(line) +
                                 ": a quote inside a value that does not start with one");
-            row.Values.back() += c;
+            // The plain run up to the next character that means something.
+            std::size_t end = text.find_first_of(",\"\r\n", i + 1);
+            if (end == std::string_view::npos) end = text.size();
+            row.Values.back().append(text.substr(i, end - i));
             fieldStarted = true;
-            ++i;
+            i = end;
         }
     }
     endRow();

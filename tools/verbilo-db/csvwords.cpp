@@ -99,7 +99,8 @@ TPlan PlanColumns(const TCsvRow& header)
     return plan;
 }
 
-std::string CountValue(const std::string& text, const std::string& where)
+template <class TWhere>
+std::string CountValue(const std::string& text, const TWhere& where)
 {
     const std::string value = Trimmed(text);
     if (value.empty()) return {};
@@ -109,16 +110,18 @@ std::string CountValue(const std::string& text, const std::string& where)
     const std::optional<unsigned> count =
         value.size() > 2 ? std::nullopt : DecimalNumber(negative ? value.substr(1) : value);
     if (!count || (negative && *count == 0))
-        throw std::runtime_error(where + ": \"" + text + "\" is not a count from 0 to 99");
+        throw std::runtime_error(where() + ": \"" + text + "\" is not a count from 0 to 99");
     return (negative ? "-" : "") + std::to_string(*count);
 }
 
-std::string DateValue(const std::string& text, const std::string& where)
+template <class TWhere>
+std::string DateValue(const std::string& text, const TWhere& where)
 {
     const std::string value = Trimmed(text);
     if (value.empty()) return {};
     const std::string date = DbaseDate(value);
-    if (date.empty()) throw std::runtime_error(where + ": \"" + text + "\" is not a date such as 2024-03-05");
+    if (date.empty())
+        throw std::runtime_error(where() + ": \"" + text + "\" is not a date such as 2024-03-05");
     return date;
 }
 
@@ -157,8 +160,11 @@ TWordList ReadCsvWords(const std::string& path)
                                      std::to_string(width) + " columns");
         word.Values.clear();
         for (const TColumn& column : plan->Columns) word.Values.push_back(cells[column.CsvIndex]);
+        // Named only in a message.
         const auto where = [&](std::size_t index, const char* name) {
-            return words.Where(word) + ", column " + std::to_string(index + 1) + " (" + name + ")";
+            return [&words, &word, index, name] {
+                return words.Where(word) + ", column " + std::to_string(index + 1) + " (" + name + ")";
+            };
         };
         word.LastChange = plan->LastChange
                               ? DateValue(cells[*plan->LastChange], where(*plan->LastChange, "LASTCHANGE"))

@@ -156,8 +156,7 @@ public:
         }
         header.Layout.Part = table.HasPart;
         header.Layout.Transcript = table.HasTranscript;
-        Writer =
-            std::make_unique<TKvtmlWriter>([this](std::string_view bytes) { Out.Write(bytes); }, header);
+        Writer = std::make_unique<TKvtmlWriter>([this](std::string_view bytes) { Out.Write(bytes); }, header);
     }
 
     void Record(const TTableRecord& record)

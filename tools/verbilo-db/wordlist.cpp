@@ -33,11 +33,15 @@ bool ValidDate(const std::string& year, const std::string& month, const std::str
 
 std::string ReadSourceFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    // Read at its size, once: a large file is never held twice.
+    std::string text(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
+    in.seekg(0);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.gcount() != static_cast<std::streamsize>(text.size()))
+        throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
+    return text;
 }
 
 std::string DbaseDate(const std::string& text)
@@ -118,7 +122,8 @@ void TWordRows::Add(const TWordRow& row)
     PutLength(size, packed.size());
     const std::size_t need = size.size() + packed.size();
     if (Blocks.empty() || Used.back() + need > BlockSize) {
-        Blocks.push_back(std::make_unique<char[]>(std::max(BlockSize, need)));
+        // Not cleared first: only what rows fill is ever touched.
+        Blocks.push_back(std::unique_ptr<char[]>(new char[std::max(BlockSize, need)]));
         Used.push_back(0);
     }
     char* at = Blocks.back().get() + Used.back();
