@@ -142,6 +142,8 @@ int main(int argc, char** argv)
         std::vector<std::string> Arguments;
         std::string Input, Output;
         double GoalMiB;  // 0: none
+        // The same bytes as a file: the CSV, KVTML or notes file read or written.
+        std::string Anchor() const { return Input.ends_with(".dbf") ? Output : Input; }
     };
     const std::string table = dir.File("t.dbf");
     const auto f = [&](const char* name) { return dir.File(name); };
@@ -166,9 +168,11 @@ int main(int argc, char** argv)
          f("n.dbf"),
          1},
     };
-    std::printf("%zu entries; medians of 5 runs, each beside cp of its input\n", entries);
-    std::printf("  %-20s %9s %9s %9s %7s %9s %12s\n", "step", "in MiB", "ms", "cp ms", "x cp", "peak MiB",
-                "3x in + 50");
+    std::printf("%zu entries; medians of 5 runs, each beside cp of the same bytes (the CSV, KVTML or notes\n"
+                "file it reads or writes)\n",
+                entries);
+    std::printf("  %-20s %9s %9s %9s %9s %7s %9s %12s\n", "step", "in MiB", "file MiB", "ms", "cp ms", "x cp",
+                "peak MiB", "3x in + 50");
     for (const TStep& step : steps) {
         const TRun done = Run(step.Arguments);  // makes the output the next steps read
         if (done.Exit != 0) {
@@ -176,10 +180,10 @@ int main(int argc, char** argv)
             return 1;
         }
         const TRun run = Median(5, step.Arguments);
-        const TRun cp = Median(5, {"/bin/cp", step.Input, f("copy")}, f("copy"));
+        const TRun cp = Median(5, {"/bin/cp", step.Anchor(), f("copy")}, f("copy"));
         const double in = MiB(step.Input);
-        std::printf("  %-20s %9.1f %9.1f %9.1f %7.1f %9.1f %12.1f\n", step.What, in, run.Milliseconds,
-                    cp.Milliseconds, run.Milliseconds / cp.Milliseconds, run.PeakMiB,
+        std::printf("  %-20s %9.1f %9.1f %9.1f %9.1f %7.1f %9.1f %12.1f\n", step.What, in, MiB(step.Anchor()),
+                    run.Milliseconds, cp.Milliseconds, run.Milliseconds / cp.Milliseconds, run.PeakMiB,
                     step.GoalMiB ? 3 * in + 50 : 0.0);
     }
 
