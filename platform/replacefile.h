@@ -13,10 +13,11 @@ int ReplaceFile(const std::string& path, std::string_view content, mode_t mode);
 
 // The same for a file written piece by piece, so that a large file never
 // has to be held whole: the pieces go, buffered, to a temporary file beside
-// `path`, which Commit() brings to the disk and renames into place. A
-// replacement not committed is removed with the object, leaving the file
-// that was there as it was. Every call returns 0 or the errno of the first
-// step that failed; after a failure the further writes do nothing.
+// `path` (locked while it is written, as ReplaceFile's is), which Commit()
+// brings to the disk and renames into place. A replacement not committed is
+// removed with the object, leaving the file that was there as it was. Every
+// call returns 0 or the errno of the first step that failed; after a failure
+// the further writes do nothing.
 class TFileReplacement {
 public:
     TFileReplacement(const std::string& path, mode_t mode);
@@ -53,3 +54,11 @@ int SaveFile(const std::string& path, std::string_view content, mode_t newMode);
 // followed; the path itself when it is no link. A link to a missing file
 // gives that missing file.
 std::string LinkTarget(const std::string& path);
+
+// Removes the temporary files that a replacement of `path` left behind when
+// its process was killed (named after the file, ".tmp-" and six
+// characters): those that no writer holds, once they hold bytes or are a
+// few seconds old (a writer locks its file a moment after making it).
+// Every replacement does this first, and so does opening a table.
+void RemoveStaleTemporaries(const std::string& path);
+inline constexpr long StaleAfterSeconds = 10;
