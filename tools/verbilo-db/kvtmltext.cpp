@@ -34,8 +34,33 @@ bool IsBlank(char32_t c)
 
 }  // namespace
 
+namespace {
+
+// Whether the text is shown as it is, told from its bytes alone for the
+// common case: no control byte, no byte that could start U+FEFF, U+FFFE or
+// U+FFFF, and ends that are no blank (a lead byte of none of the blanks).
+bool PlainlyShown(std::string_view text)
+{
+    if (text.empty()) return true;
+    const auto blankStart = [](unsigned char c) {
+        return c <= 0x20 || c == 0xC2 || c == 0xE1 || c == 0xE2 || c == 0xE3 || c == 0xEF;
+    };
+    if (blankStart(static_cast<unsigned char>(text.front()))) return false;
+    std::size_t last = text.size() - 1;
+    while (last > 0 && (static_cast<unsigned char>(text[last]) & 0xC0) == 0x80) --last;
+    if (blankStart(static_cast<unsigned char>(text[last]))) return false;
+    for (const char c : text) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F || b == 0xEF) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string KvtmlShownText(std::string_view text)
 {
+    if (PlainlyShown(text)) return std::string(text);
     std::vector<char32_t> codes;
     for (std::size_t i = 0; i < text.size();) {
         const TUtf8Sequence sequence = DecodeUtf8(text, i);

@@ -16,6 +16,10 @@ namespace {
 
 void Escaped(std::string& out, std::string_view text, bool attribute)
 {
+    if (text.find_first_of(attribute ? "&<>\"\t\n\r" : "&<>\r") == std::string_view::npos) {
+        out.append(text);
+        return;
+    }
     std::size_t from = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
