@@ -105,7 +105,13 @@ bool LooksLikeAnkiText(const std::string& bytes)
 
 std::string NoteFieldText(const std::string& html)
 {
-    const std::string text = HtmlText(html);
+    THtmlReader reader;
+    return NoteFieldText(html, reader);
+}
+
+std::string NoteFieldText(const std::string& html, THtmlReader& reader)
+{
+    const std::string text = reader.Text(html);
     // Sound references are no words; a no-break space is a blank in a word
     // table, and white space runs of any kind are one blank.
     std::string plain;
@@ -167,11 +173,12 @@ TWordList AnkiWords(const std::string& bytes, const std::string& path)
     std::size_t translations = 0, leftOut = 0;
     TWordRow row;
     std::vector<std::string> fields;
+    THtmlReader reader;
     const auto read = [&](const TNote& note) {
         fields.clear();
         for (std::size_t c = 0; c < note.Fields.size(); ++c)
             if (!skipped.count(c))
-                fields.push_back(html ? NoteFieldText(note.Fields[c]) : Trim(note.Fields[c]));
+                fields.push_back(html ? NoteFieldText(note.Fields[c], reader) : Trim(note.Fields[c]));
         const bool anyTranslation =
             std::any_of(fields.begin() + std::min<std::size_t>(1, fields.size()), fields.end(),
                         [](const std::string& f) { return !f.empty(); });

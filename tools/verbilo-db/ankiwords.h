@@ -13,6 +13,9 @@ bool LooksLikeAnkiText(const std::string& bytes);
 // HTML5 entity decoded), [sound:...] references dropped, runs of white
 // space made one blank, the ends trimmed.
 std::string NoteFieldText(const std::string& html);
+class THtmlReader;
+// The same with a reader kept from one field to the next.
+std::string NoteFieldText(const std::string& html, THtmlReader& reader);
 
 // The words of a plain-text note export: header lines (#separator:,
 // #html:, #guid column:, #notetype column:, #deck column:, #tags column:

@@ -4,6 +4,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 
@@ -36,6 +37,8 @@ void AppendReference(std::string& out, char32_t code)
 // Elements whose content is no text of the note.
 bool IsHidden(const char* name)
 {
+    // Most elements (b, i, span, div, br) are told apart by their first letter.
+    if (name[0] != 's' && name[0] != 'h' && name[0] != 't' && name[0] != 'n') return false;
     for (const char* hidden : {"style", "script", "head", "title", "template", "noscript"})
         if (std::strcmp(name, hidden) == 0) return true;
     return false;
@@ -115,11 +118,25 @@ std::string NumericReferences(std::string_view html)
 
 std::string HtmlText(std::string_view html)
 {
+    THtmlReader reader;
+    return reader.Text(html);
+}
+
+THtmlReader::THtmlReader() : Parser(htmlNewParserCtxt()) {}
+
+THtmlReader::~THtmlReader()
+{
+    if (Parser) htmlFreeParserCtxt(static_cast<htmlParserCtxtPtr>(Parser));
+}
+
+std::string THtmlReader::Text(std::string_view html)
+{
     if (html.find_first_of("<&") == std::string_view::npos) return std::string(html);
+    if (!Parser || html.size() > INT_MAX / 2) return {};
     const std::string prepared = NumericReferences(html);
-    const std::unique_ptr<xmlDoc, TFreeDocument> document(
-        htmlReadMemory(prepared.data(), static_cast<int>(prepared.size()), nullptr, "UTF-8",
-                       HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_NODEFDTD));
+    const std::unique_ptr<xmlDoc, TFreeDocument> document(htmlCtxtReadMemory(
+        static_cast<htmlParserCtxtPtr>(Parser), prepared.data(), static_cast<int>(prepared.size()), nullptr,
+        "UTF-8", HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_NODEFDTD));
     if (!document) return {};
     std::string text;
     Collect(xmlDocGetRootElement(document.get()), text);

@@ -11,6 +11,20 @@
 // ones. White space is left as it comes.
 std::string HtmlText(std::string_view html);
 
+// The same for one fragment after another with one parser, which a file of
+// a million notes would otherwise set up a million times.
+class THtmlReader {
+public:
+    THtmlReader();
+    ~THtmlReader();
+    THtmlReader(const THtmlReader&) = delete;
+    THtmlReader& operator=(const THtmlReader&) = delete;
+    std::string Text(std::string_view html);
+
+private:
+    void* Parser;  // libxml2's htmlParserCtxt
+};
+
 // Named character references turned into numeric ones, which any HTML
 // parser decodes; everything else as it is. Each '&' looks at most at the
 // 32 characters of the longest name after it.
