@@ -8,12 +8,13 @@ DEB_BUILD  ?= build-deb
 JOBS       ?= $(shell nproc)
 
 # Every Debian package the build, the tests, the benchmarks and the tools need.
-PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-private-dev libxml2-dev libgtest-dev libgmock-dev \
+PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-private-dev libspeechd-dev libxml2-dev \
+            libgtest-dev libgmock-dev \
             libbenchmark-dev python3 python3-dbf clang-14 libclang-rt-14-dev clang-format \
             desktop-file-utils librsvg2-bin xvfb xdotool scdoc groff-base \
             openbox x11-xkb-utils x11-utils imagemagick \
             at-spi2-core python3-pyatspi dbus-daemon qt6ct \
-            gdal-bin shapelib python3-dbfread pgdbf
+            gdal-bin shapelib python3-dbfread pgdbf speech-dispatcher espeak-ng
 # What making and checking the Debian package needs besides (make deb, the
 # package test of make test): kept apart so that `make run` waits for none of it.
 PACKAGE_TOOLS := dpkg-dev binutils lintian appstream man-db

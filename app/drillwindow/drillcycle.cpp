@@ -74,6 +74,7 @@ void TVerbiloDlg::AskQuestion()
         StatusBefore << field->text();
     SetAnswering(1);
     UpdateUndoItem();
+    QuestionAskedAloud();
 }
 
 void TVerbiloDlg::SetAnswering(int a)

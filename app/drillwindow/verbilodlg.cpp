@@ -54,6 +54,7 @@ constexpr int CyrillicEf = 0x0424;
 constexpr int CyrillicDe = 0x0414;
 constexpr int CyrillicIe = 0x0415;
 constexpr int CyrillicYa = 0x042F;
+constexpr int CyrillicEl = 0x041B;
 
 // The widest digit of the font: counters are measured with it.
 QChar widestDigit(const QFontMetrics& metrics)
@@ -154,6 +155,7 @@ TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile) : QMainWindow(nullptr), Option
     bar->addWidget(fields, 1);
 
     BuildMenu();
+    BuildSpeech();
 
     RunClock.start();
     connect(&IdleTimer, &QTimer::timeout, this, [this] { Idle(); });
@@ -188,6 +190,9 @@ void TVerbiloDlg::BuildMenu()
     QAction* statistics = Menu->addAction(tr("S&tatistics..."), this, [this] { CmStatistics(); });
     UndoItem = Menu->addAction(tr("&Undo Answer"), this, [this] { EvCommand(Ids::UndoAnswer); });
     UndoItem->setEnabled(false);
+    SpeakItem = Menu->addAction(tr("S&peak"), this, [this] { CmSpeak(); });
+    // The Speak item's tooltip says why it cannot be chosen.
+    Menu->setToolTipsVisible(true);
     Menu->addSeparator();
     QAction* zoomIn = Menu->addAction(tr("Zoom &In"), this, [this] { RunCommand(CmZoomIn); });
     QAction* zoomOut = Menu->addAction(tr("Zoom &Out"), this, [this] { RunCommand(CmZoomOut); });
@@ -206,6 +211,7 @@ void TVerbiloDlg::BuildMenu()
         {about, QKeySequence(Qt::CTRL | Qt::Key_A)},      {options, QKeySequence(Qt::CTRL | Qt::Key_O)},
         {LockItem, QKeySequence(Qt::CTRL | Qt::Key_L)},   {help, QKeySequence(Qt::Key_F1)},
         {statistics, QKeySequence(Qt::CTRL | Qt::Key_T)}, {UndoItem, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {SpeakItem, QKeySequence(Qt::CTRL | Qt::Key_K)},
 
         {zoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus)},  {zoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
         {actualSize, QKeySequence(Qt::CTRL | Qt::Key_0)}};
@@ -243,6 +249,7 @@ unsigned TVerbiloDlg::KeyCommand(const QKeyEvent* key, bool inList)
         {Qt::Key_C, CyrillicEs, Ids::Continue, false},  {Qt::Key_O, CyrillicShcha, Ids::Options, true},
         {Qt::Key_A, CyrillicEf, Ids::About, true},      {Qt::Key_L, CyrillicDe, Ids::Lock, true},
         {Qt::Key_T, CyrillicIe, Ids::Statistics, true}, {Qt::Key_Z, CyrillicYa, Ids::UndoAnswer, true},
+        {Qt::Key_K, CyrillicEl, Ids::Speak, true},
     };
     for (const auto& letter : letters)
         if ((pressed == letter.latin || pressed == letter.cyrillic) && (!ctrl || letter.withCtrl))
@@ -258,6 +265,7 @@ void TVerbiloDlg::RunCommand(unsigned command)
     case Ids::Lock: CmLock(); break;
     case Ids::Help: CmHelp(); break;
     case Ids::Statistics: CmStatistics(); break;
+    case Ids::Speak: CmSpeak(); break;
     case CmZoomIn: StepZoom(Options.IniFile, +1); break;
     case CmZoomOut: StepZoom(Options.IniFile, -1); break;
     case CmActualSize: StepZoom(Options.IniFile, 0); break;

@@ -11,6 +11,7 @@
 #include "app/drillwindow/verbilohost.h"
 #include "drill/answerundo.h"
 #include "drill/drill.h"
+#include "drill/spokenquestion.h"
 #include "matching/answerboxhost.h"
 #include "options/options.h"
 
@@ -21,6 +22,7 @@ class QAction;
 class QLineEdit;
 class QPushButton;
 class TDBFile;
+class TSpeechService;
 class TSingleDrill;
 class TStatisticsWindow;
 class TVerbiloComboBox;
@@ -63,6 +65,10 @@ public:
     // they are now: after every answer.
     void FollowStatistics();
     TStatisticsWindow* StatisticsWindow() const { return Statistics; }
+    // Speaks the asked word, and once it is judged its translations too.
+    void CmSpeak();
+    QAction* SpeakAction() const { return SpeakItem; }
+    TSpeechService* SpeechService() const { return Speech; }
 
     // The drill cycle.
     void NextQuestion();
@@ -165,6 +171,18 @@ private:
     void ShowRevealed(const TVerdict& verdict);
     void SaveTopLeft();
     void Idle();
+    // The speech service, reached once the window is on the screen, and
+    // the Speak item that follows its state.
+    void BuildSpeech();
+    void SpeakQuestion(bool judged);
+    // A new question is asked: spoken at once under "Auto", otherwise
+    // whatever is still being spoken stops.
+    void QuestionAskedAloud();
+    TSpeechService* Speech = nullptr;
+    QAction* SpeakItem = nullptr;
+    TSpeechSettings SpeechSettings;
+    // The languages already said to have no voice.
+    std::vector<QString> ToldMissing;
 
     std::unique_ptr<TSingleDrill> SingleDrill;
     QMenu* Menu = nullptr;
