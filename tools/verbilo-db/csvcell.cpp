@@ -1,5 +1,7 @@
 #include "tools/verbilo-db/csvcell.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsFormulaStart(char c) { return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r'; }
@@ -18,7 +20,10 @@ bool LooksLikeFormula(std::string_view text, bool needApostrophe)
 std::string CsvCell(std::string_view text)
 {
     const bool guarded = LooksLikeFormula(text, false);
-    if (!guarded && text.find_first_of(",;\"\t\r\n") == std::string_view::npos) return std::string(text);
+    const bool special = std::any_of(text.begin(), text.end(), [](char c) {
+        return c == ',' || c == ';' || c == '"' || c == '\t' || c == '\r' || c == '\n';
+    });
+    if (!guarded && !special) return std::string(text);
     std::string cell = "\"";
     if (guarded) cell += '\'';
     for (const char c : text) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -19,19 +20,21 @@
 
 namespace {
 
+// A field's text as the program reads it: up to a NUL, trailing blanks
+// dropped.
 std::string FieldBytes(const char* field, std::uint32_t length)
 {
-    std::string text(field, length);
-    const std::size_t nul = text.find('\0');
-    if (nul != std::string::npos) text.resize(nul);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
+    if (const void* nul = std::memchr(field, '\0', length))
+        length = static_cast<std::uint32_t>(static_cast<const char*>(nul) - field);
+    while (length > 0 && field[length - 1] == ' ') --length;
+    return std::string(field, length);
 }
 
 // What in a field's bytes is no character of the code page: the first
 // byte the code page leaves undefined, or that starts no whole UTF-8
 // character; empty when every byte is one.
-std::string NoCharacter(const TCodePage& page, const std::string& bytes)
+std::string NoCharacter(const TCodePage& page, const std::array<bool, 256>& undefined,
+                        const std::string& bytes)
 {
     char name[96];
     if (page.IsUtf8()) {
@@ -47,7 +50,7 @@ std::string NoCharacter(const TCodePage& page, const std::string& bytes)
         return {};
     }
     for (std::size_t i = 0; i < bytes.size(); ++i)
-        if (page.Utf8Of(static_cast<unsigned char>(bytes[i])) == "\xEF\xBF\xBD") {
+        if (undefined[static_cast<unsigned char>(bytes[i])]) {
             std::snprintf(name, sizeof name, "byte %zu (0x%02X) is no character of code page %u", i + 1,
                           static_cast<unsigned char>(bytes[i]), page.Number());
             return name;
@@ -111,6 +114,10 @@ bool ReadTableContents(const std::string& path, unsigned codePage, TTableContent
         1 + contents.HasPart + contents.HasTranscript + contents.HasThird + layout.TranslationCount;
     for (std::uint32_t f = 0; f < textFields && f < layout.FieldNames.size(); ++f)
         names.push_back(fieldName(f));
+    // The bytes the code page leaves undefined, which the program shows as U+FFFD.
+    std::array<bool, 256> undefined{};
+    for (unsigned b = 0x80; b < 0x100 && !page.IsUtf8(); ++b)
+        undefined[b] = page.Utf8Of(static_cast<unsigned char>(b)) == "\xEF\xBF\xBD";
     TTableRecord entry;
     std::size_t number = 0;
     const bool read = table.ForEachRecord([&](const TDBFile::TRecordView& record) {
@@ -123,7 +130,7 @@ bool ReadTableContents(const std::string& path, unsigned codePage, TTableContent
             const std::string bytes = FieldBytes(at, length);
             text = page.ToUtf8(bytes);
             if (entry.Problem.empty()) {
-                const std::string bad = NoCharacter(page, bytes);
+                const std::string bad = NoCharacter(page, undefined, bytes);
                 if (!bad.empty())
                     entry.Problem = "field " + (field < names.size() ? names[field] : "?") + ": " + bad;
             }
