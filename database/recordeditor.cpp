@@ -387,6 +387,8 @@ TRecordEditor::TOutcome TRecordEditor::Add(const std::vector<std::string>& texts
 {
     if (!IsOpen()) return {TResult::Failed};
     std::vector<char> bytes(Table->Layout().RecordLength, ' ');
+    // Visual FoxPro's null flags after COUNT: no field of a new entry is NULL.
+    std::fill(bytes.end() - Table->Layout().HiddenLength, bytes.end(), '\0');
     std::size_t next = 0;
     for (const TColumn& column : TableColumns) {
         if (!column.IsText()) continue;
