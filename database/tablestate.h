@@ -6,6 +6,7 @@
 
 #include "database/answerlist.h"
 #include "database/recordlayout.h"
+#include "platform/codepage.h"
 
 // The open word table's state in its three parts: what it is (read once at
 // open), the entry being asked, and the pool the drill draws from. TDBFile
@@ -34,6 +35,8 @@ struct TDBLayout {
     std::uint32_t QuestionSize = 0;
     // Header byte 29, the dBASE language driver: names the table's code page.
     std::uint8_t LanguageDriver = 0;
+    // The code page the table's text is read in, decided once at open.
+    TCodePageChoice CodePage;
     // Bytes of the hidden fields that Visual FoxPro keeps after the last
     // field one can see (_NullFlags): they end every record, after COUNT.
     std::uint32_t HiddenLength = 0;

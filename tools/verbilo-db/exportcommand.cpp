@@ -243,7 +243,7 @@ int RunExport(const TExportRequest& request, std::ostream& out, std::ostream& er
         if (extension == ".csv") {
             TCsvExport csv(file, request.Deleted);
             bool started = false;
-            read = ReadTableContents(request.TablePath, request.CodePage, table, err,
+            read = ReadTableContents(request.TablePath, request.CodePage, request.SettingsPath, table, err,
                                      [&](const TTableRecord& record) {
                                          if (!started) {
                                              csv.Header(table);
@@ -258,7 +258,7 @@ int RunExport(const TExportRequest& request, std::ostream& out, std::ostream& er
             TKvtmlExport kvtml(file, std::filesystem::path(request.TablePath).stem().string(),
                                request.Deleted);
             bool started = false;
-            read = ReadTableContents(request.TablePath, request.CodePage, table, err,
+            read = ReadTableContents(request.TablePath, request.CodePage, request.SettingsPath, table, err,
                                      [&](const TTableRecord& record) {
                                          if (!started) {
                                              kvtml.Header(table);

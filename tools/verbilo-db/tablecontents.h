@@ -28,8 +28,9 @@ struct TTableContents {
 // Opens the table by the program's own rules (it must be a table the
 // program would drill), fills in `contents` and hands every record to
 // `visit` in file order, one at a time. `codePage` 0 takes the code page
-// the program would take: the table's language-driver byte, else the
-// user's language. On failure prints the program's message to err and
-// returns false.
-bool ReadTableContents(const std::string& path, unsigned codePage, TTableContents& contents,
-                       std::ostream& err, const std::function<void(const TTableRecord&)>& visit);
+// the program takes, decided when the table opens (with the "Code Page" of
+// the settings file `settingsPath`; "" for no settings). On failure prints
+// the program's message to err and returns false.
+bool ReadTableContents(const std::string& path, unsigned codePage, const std::string& settingsPath,
+                       TTableContents& contents, std::ostream& err,
+                       const std::function<void(const TTableRecord&)>& visit);
