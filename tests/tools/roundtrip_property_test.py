@@ -93,6 +93,10 @@ def make_table(path, codepage, rng):
             with table[-1] as record:
                 dbf.delete(record)
     table.close()
+    if codepage == 'utf8':
+        # No language byte names UTF-8: the .cpg file beside the table does.
+        with open(os.path.splitext(path)[0] + '.cpg', 'w') as cpg:
+            cpg.write('UTF-8\n')
     return entries
 
 
@@ -147,8 +151,7 @@ def main():
     rng = random.Random(SEED)
     tables = entries = differences = 0
     with tempfile.TemporaryDirectory() as folder:
-        for codepage, codec, export_options in (('cp1251', 'cp1251', []), ('cp1252', 'cp1252', []),
-                                                ('utf8', 'utf-8', ['--codepage', '65001'])):
+        for codepage, codec in (('cp1251', 'cp1251'), ('cp1252', 'cp1252'), ('utf8', 'utf-8')):
             for n in range(TABLES):
                 stem = os.path.join(folder, '%s-%d' % (codepage, n))
                 entries += make_table(stem + '.dbf', codepage, rng)
@@ -157,7 +160,7 @@ def main():
                 for kind in ('csv', 'kvtml'):
                     out = '%s.%s' % (stem, kind)
                     back = '%s-%s-back.dbf' % (stem, kind)
-                    run('export', stem + '.dbf', out, '--deleted', *export_options)
+                    run('export', stem + '.dbf', out, '--deleted')
                     run('import', out, back)
                     again = parse_table(back, codec_of(back))
                     if again != original:
