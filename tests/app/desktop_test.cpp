@@ -488,14 +488,20 @@ TEST_P(Desktop, TheCapsLockIndicatorFollowsTheKey)
         if ((again = StatusBarPixels(X, Window, file)) == off) break;
     }
     EXPECT_EQ(again, off) << "the indicator stayed with Caps Lock off";
-    // The lock changed in another program shows as well.
-    Run("xdotool", {"key", "--window", "0", "Caps_Lock"});
+    // The lock set on the server with no key to the window, as another
+    // program would, shows as well, and goes again.
+    ASSERT_TRUE(testsupport::LockCapitals(X.Display(), true));
     for (auto waited = 0ms; waited < 5000ms && again == off; waited += 100ms) {
         std::this_thread::sleep_for(100ms);
         again = StatusBarPixels(X, Window, file);
     }
     EXPECT_EQ(again, on);
-    Keys("Caps_Lock");
+    ASSERT_TRUE(testsupport::LockCapitals(X.Display(), false));
+    for (auto waited = 0ms; waited < 5000ms && again != off; waited += 100ms) {
+        std::this_thread::sleep_for(100ms);
+        again = StatusBarPixels(X, Window, file);
+    }
+    EXPECT_EQ(again, off);
     CloseFromTheMenu();
 }
 

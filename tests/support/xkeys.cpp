@@ -40,6 +40,15 @@ bool LockGroup(const std::string& display, int group)
     return true;
 }
 
+bool LockCapitals(const std::string& display, bool on)
+{
+    const TDisplay server(XOpenDisplay(display.c_str()));
+    if (!server) return false;
+    XkbLockModifiers(server.get(), XkbUseCoreKbd, LockMask, on ? LockMask : 0);
+    XSync(server.get(), False);
+    return true;
+}
+
 bool PressKey(const std::string& display, const char* key, int group,
               const std::vector<const char*>& modifiers)
 {

@@ -21,4 +21,8 @@ bool PressKey(const std::string& display, const char* key, int group,
 // Locks layout group `group` (from 0).
 bool LockGroup(const std::string& display, int group);
 
+// Sets the Caps Lock state on the server itself, with no key event to any
+// window, as another program or a second keyboard would.
+bool LockCapitals(const std::string& display, bool on);
+
 }  // namespace testsupport
