@@ -12,14 +12,15 @@ PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-private-dev libgtest
             libbenchmark-dev python3 python3-dbf clang-14 libclang-rt-14-dev clang-format \
             desktop-file-utils librsvg2-bin xvfb xdotool scdoc groff-base \
             openbox x11-xkb-utils x11-utils imagemagick \
-            gdal-bin shapelib python3-dbfread pgdbf
+            gdal-bin shapelib python3-dbfread pgdbf \
+            qt6-l10n-tools qt6-translations-l10n
 # What making and checking the Debian package needs besides (make deb, the
 # package test of make test): kept apart so that `make run` waits for none of it.
 PACKAGE_TOOLS := dpkg-dev binutils lintian appstream man-db
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps deps-package install-packages build test run bench test-sanitize fuzz fuzz-smoke install-user deb test-package clean
+.PHONY: deps deps-package install-packages build translations test run bench test-sanitize fuzz fuzz-smoke install-user deb test-package clean
 
 deps:
 	@$(MAKE) --no-print-directory install-packages LIST="$(PACKAGES)"
@@ -42,6 +43,13 @@ install-packages:
 build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The translation files (translations/*.ts) take in the interface texts the
+# sources have gained, marked unfinished for a translator; the test
+# translations_complete fails until each is translated.
+translations: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	cmake --build $(BUILD) --target update_translations
 
 test: deps-package build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

@@ -1,6 +1,7 @@
 #include <csignal>
 #include <pthread.h>
 
+#include "app/language/interfacelanguage.h"
 #include "app/look/fonts.h"
 #include "app/verbiloapp.h"
 #include "app/look/zoom.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
 
     const TIniFile iniFile(SettingsFilePath(argc > 0 ? argv[0] : "verbilo"));
     TVerbiloApp application(argc, argv);
+    InstallTranslators(application, InterfaceLanguage(iniFile));
     // Before any window exists, so that every window opens at its size.
     ApplyZoom(StoredZoom(iniFile));
     // The fonts outlive the drill window, which lives inside Run.

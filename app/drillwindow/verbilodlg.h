@@ -142,6 +142,10 @@ private:
     void RunCommand(unsigned command);
     bool TakeWindowKey(QObject* watched, QEvent* event);
     void LayOut();
+    // The pixels the Ready, Refuse and Continue buttons need beyond their
+    // place to show their texts whole (a translation may be longer than
+    // the English), 0 when the texts fit.
+    int ButtonTextOverflow() const;
     // The boxes' edit fields, row by row.
     std::vector<QLineEdit*> Edits() const;
     // The texts of the boxes as the learner reads them, before a verdict

@@ -54,11 +54,13 @@ THelpWindow::THelpWindow() : QMainWindow(nullptr, Qt::Window)
 
     connect(View, &QTextBrowser::sourceChanged, this, [this] {
         // A page whose own title already names the help keeps it as it is.
+        // A page not (yet) translated names it in English.
         const QString title = View->documentTitle();
         const QString prefix = tr("Verbilo Help");
-        if (title.isEmpty() || title == prefix)
+        const QString english = QStringLiteral("Verbilo Help");
+        if (title.isEmpty() || title == prefix || title == english)
             setWindowTitle(prefix);
-        else if (title.startsWith(prefix + QStringLiteral(":")))
+        else if (title.startsWith(prefix + u':') || title.startsWith(english + u':'))
             setWindowTitle(title);
         else
             setWindowTitle(tr("Verbilo Help: %1").arg(title));

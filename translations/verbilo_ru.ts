@@ -1,0 +1,506 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>TDBFile</name>
+    <message>
+        <source>The answer cannot be taken back:<byte value="xd"/>
+another program has changed the database file.</source>
+        <translation>Ответ нельзя отменить:
+другая программа изменила файл базы данных.</translation>
+    </message>
+    <message>
+        <source>There are no records in the database.<byte value="xd"/>
+Please add some records and try again.</source>
+        <translation>В базе данных нет записей.
+Добавьте записи и попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>Incorrect database file structure.<byte value="xd"/>
+Translation fields&apos; lengths are not the same.<byte value="xd"/>
+Please rebuild the database.</source>
+        <translation>Неверная структура файла базы данных.
+Поля переводов разной длины.
+Пересоздайте базу данных.</translation>
+    </message>
+    <message>
+        <source>Incorrect database file structure.<byte value="xd"/>
+LASTCHANGE field not found.<byte value="xd"/>
+Please rebuild the database.</source>
+        <translation>Неверная структура файла базы данных.
+Нет поля LASTCHANGE.
+Пересоздайте базу данных.</translation>
+    </message>
+    <message>
+        <source>Incorrect database file structure.<byte value="xd"/>
+COUNT field not found.<byte value="xd"/>
+Please rebuild the database.</source>
+        <translation>Неверная структура файла базы данных.
+Нет поля COUNT.
+Пересоздайте базу данных.</translation>
+    </message>
+    <message>
+        <source>Database size or header is incorrect.<byte value="xd"/>
+Please rebuild the database.</source>
+        <translation>Неверный размер или заголовок базы данных.
+Пересоздайте базу данных.</translation>
+    </message>
+    <message>
+        <source>Incorrect database file structure.<byte value="xd"/>
+The word, LASTCHANGE and COUNT fields are required.<byte value="xd"/>
+Please rebuild the database.</source>
+        <translation>Неверная структура файла базы данных.
+Нужны поля слова, LASTCHANGE и COUNT.
+Пересоздайте базу данных.</translation>
+    </message>
+    <message>
+        <source>Incorrect database file structure.<byte value="xd"/>
+LASTCHANGE field must be 8 characters wide.<byte value="xd"/>
+Please rebuild the database.</source>
+        <translation>Неверная структура файла базы данных.
+Поле LASTCHANGE должно иметь ширину 8 символов.
+Пересоздайте базу данных.</translation>
+    </message>
+    <message>
+        <source>Incorrect database file structure.<byte value="xd"/>
+COUNT field must be 2 characters wide.<byte value="xd"/>
+Please rebuild the database.</source>
+        <translation>Неверная структура файла базы данных.
+Поле COUNT должно иметь ширину 2 символа.
+Пересоздайте базу данных.</translation>
+    </message>
+    <message>
+        <source>Incorrect database file structure.<byte value="xd"/>
+Record length does not match the fields.<byte value="xd"/>
+Please rebuild the database.</source>
+        <translation>Неверная структура файла базы данных.
+Длина записи не совпадает с полями.
+Пересоздайте базу данных.</translation>
+    </message>
+    <message>
+        <source>The database file is not a dBASE table.<byte value="xd"/>
+Please specify the correct path.</source>
+        <translation>Файл базы данных не является таблицей dBASE.
+Укажите правильный путь.</translation>
+    </message>
+    <message>
+        <source>Incorrect database file structure.<byte value="xd"/>
+The translation fields must be character fields.<byte value="xd"/>
+Please rebuild the database.</source>
+        <translation>Неверная структура файла базы данных.
+Поля переводов должны быть символьными.
+Пересоздайте базу данных.</translation>
+    </message>
+    <message>
+        <source>Cannot open database file.<byte value="xd"/>
+Please specify the correct path.</source>
+        <translation>Не удаётся открыть файл базы данных.
+Укажите правильный путь.</translation>
+    </message>
+    <message>
+        <source>Cannot save the answer in the database file.<byte value="xd"/>
+The results of this session are not being recorded.<byte value="xd"/>
+Please check that the file can be written.</source>
+        <translation>Не удаётся сохранить ответ в файле базы данных.
+Результаты этого сеанса не записываются.
+Проверьте, что файл доступен для записи.</translation>
+    </message>
+    <message>
+        <source>The database file was changed by another program.<byte value="xd"/>
+This answer was not saved.</source>
+        <translation>Файл базы данных изменён другой программой.
+Этот ответ не сохранён.</translation>
+    </message>
+</context>
+<context>
+    <name>THelpWindow</name>
+    <message>
+        <source>Verbilo Help</source>
+        <translation>Справка Verbilo</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Навигация</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Содержание</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Вперёд</translation>
+    </message>
+    <message>
+        <source>Verbilo Help: %1</source>
+        <translation>Справка Verbilo: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TKeysDialog</name>
+    <message>
+        <source> &amp;Test Interlace</source>
+        <translation> &amp;Проверять опечатки</translation>
+    </message>
+    <message>
+        <source> Test Answers &amp;Order</source>
+        <translation> Проверять порядок &amp;ответов</translation>
+    </message>
+    <message>
+        <source> F2 - Starting &amp;Word</source>
+        <translation> F2 - Начальное &amp;слово</translation>
+    </message>
+    <message>
+        <source> F3 - Contiguous Wo&amp;rd</source>
+        <translation> F3 - Слово &amp;внутри</translation>
+    </message>
+    <message>
+        <source> F5 - &amp;Starting Chars</source>
+        <translation> F5 - Начальные &amp;буквы</translation>
+    </message>
+    <message>
+        <source> F6 - Conti&amp;guous Chars</source>
+        <translation> F6 - Буквы вну&amp;три</translation>
+    </message>
+    <message>
+        <source> F7 - &amp;Interlacing Chars</source>
+        <translation> F7 - Буквы вперемеж&amp;ку</translation>
+    </message>
+    <message>
+        <source> F8 - Interlacing &amp;Phrases</source>
+        <translation> F8 - Фразы впере&amp;межку</translation>
+    </message>
+    <message>
+        <source> F9 - Wildcard &amp;Matches</source>
+        <translation> F9 - По &amp;шаблону</translation>
+    </message>
+    <message>
+        <source>Function Keys</source>
+        <translation>Функциональные клавиши</translation>
+    </message>
+    <message>
+        <source>&amp;Count:</source>
+        <translation>С&amp;чёт:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>Спр&amp;авка</translation>
+    </message>
+</context>
+<context>
+    <name>TStatisticsWindow</name>
+    <message>
+        <source>Verbilo Statistics</source>
+        <translation>Статистика Verbilo</translation>
+    </message>
+    <message>
+        <source>Entries of the table</source>
+        <translation>Записи таблицы</translation>
+    </message>
+    <message>
+        <source>All:</source>
+        <translation>Всего:</translation>
+    </message>
+    <message>
+        <source>New:</source>
+        <translation>Новые:</translation>
+    </message>
+    <message>
+        <source>Due now:</source>
+        <translation>К повторению:</translation>
+    </message>
+    <message>
+        <source>Resting:</source>
+        <translation>Отдыхают:</translation>
+    </message>
+    <message>
+        <source>Learned:</source>
+        <translation>Выучены:</translation>
+    </message>
+    <message>
+        <source>Deleted:</source>
+        <translation>Удалены:</translation>
+    </message>
+    <message>
+        <source>This run</source>
+        <translation>Этот сеанс</translation>
+    </message>
+    <message>
+        <source>Answers:</source>
+        <translation>Ответов:</translation>
+    </message>
+    <message>
+        <source>Right:</source>
+        <translation>Верных:</translation>
+    </message>
+    <message>
+        <source>Rate:</source>
+        <translation>Доля верных:</translation>
+    </message>
+    <message>
+        <source>Time drilled:</source>
+        <translation>Время занятий:</translation>
+    </message>
+    <message>
+        <source>Live entries by COUNT</source>
+        <translation>Действующие записи по COUNT</translation>
+    </message>
+    <message>
+        <source>Due in the next 30 days</source>
+        <translation>К повторению в ближайшие 30 дней</translation>
+    </message>
+    <message>
+        <source>Days from today (0: due now)</source>
+        <translation>Дней от сегодня (0: пора сейчас)</translation>
+    </message>
+    <message>
+        <source>Entries</source>
+        <translation>Записи</translation>
+    </message>
+    <message>
+        <source>COUNT (%1 and above: learned)</source>
+        <translation>COUNT (%1 и выше: выучено)</translation>
+    </message>
+</context>
+<context>
+    <name>TTableFileDialog</name>
+    <message>
+        <source>%1
+This file is read-only: Verbilo could not keep your answers in it.
+Choose another file, or make this one writable first.</source>
+        <translation>%1
+Файл доступен только для чтения: Verbilo не сможет сохранять в нём ваши ответы.
+Выберите другой файл или сначала разрешите запись в этот.</translation>
+    </message>
+</context>
+<context>
+    <name>TTypedAnswers</name>
+    <message>
+        <source>Box %1: &lt;i&gt;nothing typed&lt;/i&gt;</source>
+        <translation>Поле %1: &lt;i&gt;ничего не введено&lt;/i&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;i&gt;Nothing typed&lt;/i&gt;</source>
+        <translation>&lt;i&gt;Ничего не введено&lt;/i&gt;</translation>
+    </message>
+    <message>
+        <source>Box %1, you typed: </source>
+        <translation>Поле %1, вы ввели: </translation>
+    </message>
+    <message>
+        <source>You typed: </source>
+        <translation>Вы ввели: </translation>
+    </message>
+</context>
+<context>
+    <name>TVerbiloDlg</name>
+    <message>
+        <source>Finish</source>
+        <translation>Конец</translation>
+    </message>
+    <message>
+        <source>You won!
+Congratulations!</source>
+        <translation>Вы победили!
+Поздравляем!</translation>
+    </message>
+    <message>
+        <source>Count:%1</source>
+        <translation>Счёт:%1</translation>
+    </message>
+    <message>
+        <source>Answer:%1</source>
+        <translation>Ответ:%1</translation>
+    </message>
+    <message>
+        <source>Order:%1</source>
+        <translation>Порядок:%1</translation>
+    </message>
+    <message>
+        <source>Right:%1</source>
+        <translation>Верно:%1</translation>
+    </message>
+    <message>
+        <source>Total:%1</source>
+        <translation>Всего:%1</translation>
+    </message>
+    <message>
+        <source>Rate:%1%</source>
+        <translation>Доля:%1%</translation>
+    </message>
+    <message>
+        <source>Verbilo</source>
+        <translation>Verbilo</translation>
+    </message>
+    <message>
+        <source>&amp;Ready</source>
+        <translation>Провер&amp;ка</translation>
+    </message>
+    <message>
+        <source>R&amp;efuse</source>
+        <translation>&amp;Узнать</translation>
+    </message>
+    <message>
+        <source>&amp;Continue</source>
+        <translation>&amp;Следующий</translation>
+    </message>
+    <message>
+        <source>&amp;Verbilo</source>
+        <translation>&amp;Verbilo</translation>
+    </message>
+    <message>
+        <source>&amp;About...</source>
+        <translation>&amp;О программе...</translation>
+    </message>
+    <message>
+        <source>&amp;Options...</source>
+        <translation>&amp;Настройки...</translation>
+    </message>
+    <message>
+        <source>&amp;Lock</source>
+        <translation>&amp;Блокировать</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Справка</translation>
+    </message>
+    <message>
+        <source>S&amp;tatistics...</source>
+        <translation>С&amp;татистика...</translation>
+    </message>
+    <message>
+        <source>&amp;Undo Answer</source>
+        <translation>Отм&amp;енить ответ</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>&amp;Крупнее</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>&amp;Мельче</translation>
+    </message>
+    <message>
+        <source>&amp;Actual Size</source>
+        <translation>&amp;Исходный размер</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Закрыть</translation>
+    </message>
+    <message>
+        <source>About Verbilo</source>
+        <translation>О программе Verbilo</translation>
+    </message>
+    <message>
+        <source>Verbilo
+A vocabulary drill
+Version 1.0
+The Verbilo developers
+Problems and ideas: see &quot;Reporting problems&quot;
+in the README of the project</source>
+        <translation>Verbilo
+Тренажёр для запоминания слов
+Версия 1.0
+Разработчики Verbilo
+О проблемах и идеях: см. раздел «Reporting problems»
+в README проекта</translation>
+    </message>
+    <message>
+        <source>Un&amp;lock</source>
+        <translation>&amp;Разблокировать</translation>
+    </message>
+    <message>
+        <source>Cannot save the settings in %1</source>
+        <translation>Не удаётся сохранить настройки в %1</translation>
+    </message>
+</context>
+<context>
+    <name>TVerbiloHost</name>
+    <message>
+        <source>Database Problem</source>
+        <translation>Ошибка базы данных</translation>
+    </message>
+</context>
+<context>
+    <name>TVerbiloOptions</name>
+    <message>
+        <source> Part of Speech</source>
+        <translation> Часть речи</translation>
+    </message>
+    <message>
+        <source> Transcription</source>
+        <translation> Транскрипция</translation>
+    </message>
+    <message>
+        <source> Third Language</source>
+        <translation> Третий язык</translation>
+    </message>
+    <message>
+        <source>Verbilo Options</source>
+        <translation>Настройки Verbilo</translation>
+    </message>
+    <message>
+        <source>&amp;Database</source>
+        <translation>&amp;База данных</translation>
+    </message>
+    <message>
+        <source>&amp;File:</source>
+        <translation>&amp;Файл:</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Обзор...</translation>
+    </message>
+    <message>
+        <source>&amp;Age</source>
+        <translation>&amp;Возраст</translation>
+    </message>
+    <message>
+        <source>&amp;Maximum Count:</source>
+        <translation>&amp;Макс. счёт:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>F&amp;uncs...</source>
+        <translation>&amp;Клавиши</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Справка</translation>
+    </message>
+    <message>
+        <source>Database Files (*.dbf)</source>
+        <translation>Таблицы dBASE (*.dbf)</translation>
+    </message>
+</context>
+<context>
+    <name>TVerbiloStatic</name>
+    <message>
+        <source>Translate the %1 </source>
+        <translation>Переведите %1 </translation>
+    </message>
+    <message>
+        <source>Translate </source>
+        <translation>Переведите </translation>
+    </message>
+</context>
+</TS>
