@@ -16,7 +16,7 @@ PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-private-dev libgtest
             qt6-l10n-tools qt6-translations-l10n
 # What making and checking the Debian package needs besides (make deb, the
 # package test of make test): kept apart so that `make run` waits for none of it.
-PACKAGE_TOOLS := dpkg-dev binutils lintian appstream man-db
+PACKAGE_TOOLS := dpkg-dev binutils lintian appstream man-db libglib2.0-bin
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -54,12 +54,13 @@ translations: deps
 test: deps-package build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# Only what the window needs: the tests are built by `make test`. The program
-# is started through the link run/verbilo, so that its settings file is
-# run/verbilo.ini, which `make clean` keeps with the table copy.
+# Only the program and verbilo-db (linked as run/verbilo-db): the tests are
+# built by `make test`. The program is started through the link run/verbilo,
+# so that its settings file is run/verbilo.ini, which `make clean` keeps with
+# the table copy.
 run: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-	cmake --build $(BUILD) -j $(JOBS) --target verbilo
+	cmake --build $(BUILD) -j $(JOBS) --target verbilo verbilo-db
 	@./resources/first-run.sh $(BUILD)
 	./run/verbilo
 

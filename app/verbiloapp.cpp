@@ -11,6 +11,9 @@
 TVerbiloApp::TVerbiloApp(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Verbilo"));
+    // The desktop entry's name: the desktop matches the window to its entry
+    // (icon, name, the task bar's group) by it and by StartupWMClass.
+    setDesktopFileName(QStringLiteral("org.verbilo.Verbilo"));
     setWindowIcon(QIcon(QStringLiteral(":/verbilo.png")));
 }
 
@@ -25,12 +28,12 @@ sigset_t EndSignals()
 }
 
 // The window shows the application's icon.
-std::unique_ptr<TVerbiloDlg> TVerbiloApp::InitMainWindow(const TIniFile& iniFile)
+std::unique_ptr<TVerbiloDlg> TVerbiloApp::InitMainWindow(const TIniFile& iniFile, const std::string& table)
 {
-    return std::make_unique<TVerbiloDlg>(iniFile);
+    return std::make_unique<TVerbiloDlg>(iniFile, table);
 }
 
-int TVerbiloApp::Run(const TIniFile& iniFile)
+int TVerbiloApp::Run(const TIniFile& iniFile, const std::string& table)
 {
     // A request to end (logout, kill) closes the window the ordinary way, so
     // that its position is saved as on Close. The signals were blocked by
@@ -52,7 +55,7 @@ int TVerbiloApp::Run(const TIniFile& iniFile)
     {
         std::unique_ptr<TVerbiloDlg> window;
         try {
-            window = InitMainWindow(iniFile);
+            window = InitMainWindow(iniFile, table);
         } catch (...) {
             // No table opened; its problems have been shown already.
         }

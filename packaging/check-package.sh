@@ -60,7 +60,7 @@ check "verbilo is stripped" stripped "$root/usr/bin/verbilo"
 check "verbilo-db is stripped" stripped "$root/usr/bin/verbilo-db"
 entry=$root/usr/share/applications/org.verbilo.Verbilo.desktop
 check "desktop-file-validate accepts the entry" desktop-file-validate "$entry"
-check "the entry starts /usr/bin/verbilo" grep -qx 'Exec="/usr/bin/verbilo"' "$entry"
+check "the entry starts /usr/bin/verbilo on the file it is given" grep -qx 'Exec="/usr/bin/verbilo" %f' "$entry"
 metainfo=$root/usr/share/metainfo/org.verbilo.Verbilo.metainfo.xml
 check "appstreamcli validate --no-net passes" appstreamcli validate --no-net "$metainfo"
 check "the metadata launches the desktop entry" \

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>TCommandLine</name>
+    <message>
+        <source>Drills the words of a dBASE word table.</source>
+        <translation>Тренировка слов из таблицы dBASE.</translation>
+    </message>
+    <message>
+        <source>The word table to drill in this run instead of the settings&apos; &quot;File Name&quot;.</source>
+        <translation>Таблица слов для этого запуска вместо «File Name» из настроек.</translation>
+    </message>
+    <message>
+        <source>[TABLE]</source>
+        <translation>[ТАБЛИЦА]</translation>
+    </message>
+    <message>
+        <source>one table at most, not %1</source>
+        <translation>можно указать только одну таблицу, а указано: %1</translation>
+    </message>
+</context>
+<context>
     <name>TDBFile</name>
     <message>
         <source>The answer cannot be taken back:<byte value="xd"/>

@@ -100,8 +100,12 @@ QLabel* makeField(QWidget* fields, const QString& format, TFieldValue value)
 
 }  // namespace
 
-TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile) : QMainWindow(nullptr), Options(iniFile), Host(Options)
+TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile, const std::string& table)
+    : QMainWindow(nullptr), Options(iniFile), Host(Options)
 {
+    // For this run only: the settings file keeps its own until the Options
+    // dialog, which shows this table, is accepted.
+    if (!table.empty()) Options.DatabaseFile.Text = table;
     setWindowTitle(tr("Verbilo"));
     setFont(NormalFont());
     QPalette palette = this->palette();

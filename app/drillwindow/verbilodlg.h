@@ -35,7 +35,9 @@ class TVerbiloDlg : public QMainWindow, public TAnswerBoxHost {
     Q_OBJECT
 public:
     // Reads the settings and opens the table; throws when no table opens.
-    explicit TVerbiloDlg(const TIniFile& iniFile);
+    // `table`, when given, is drilled in place of the settings' "File Name"
+    // (an absolute path).
+    explicit TVerbiloDlg(const TIniFile& iniFile, const std::string& table = std::string());
     ~TVerbiloDlg() override;
 
     // Once the window exists: fonts, size, place and the first question.

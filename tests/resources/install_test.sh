@@ -20,7 +20,7 @@ check "cmake --install succeeds" cmake --install "$build_dir" --prefix "$prefix"
 entry="$prefix/share/applications/org.verbilo.Verbilo.desktop"
 check "desktop entry installed" test -f "$entry"
 check "desktop-file-validate accepts it" desktop-file-validate "$entry"
-check "entry starts the installed program" grep -qx "Exec=\"$prefix/bin/verbilo\"" "$entry"
+check "entry starts the installed program on the file it is given" grep -qx "Exec=\"$prefix/bin/verbilo\" %f" "$entry"
 check "entry names the icon" grep -qx "Icon=verbilo" "$entry"
 check "scalable icon installed" test -s "$prefix/share/icons/hicolor/scalable/apps/verbilo.svg"
 if command -v rsvg-convert >/dev/null; then
