@@ -194,10 +194,9 @@ void TVerbiloHost::EndWait()
 void TVerbiloHost::TableChecked(std::uint8_t languageDriver)
 {
     const std::string language = QLocale::system().name().left(2).toStdString();
-    const unsigned number =
-        ChooseCodePage(Options.CodePage.c_str(), ReadCodePageFile(Options.DatabaseFile.c_str()),
-                       languageDriver, language)
-            .Number;
+    const unsigned number = ChooseCodePage(Options.CodePage.c_str(), ReadCodePageFile(Options.DatabasePath()),
+                                           languageDriver, language)
+                                .Number;
     if (number != Page.Number()) {
         Page = TCodePage(number);
         PageLetters = LettersOf(Page);
