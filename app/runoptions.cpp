@@ -22,7 +22,8 @@ int RunOptions(QWidget* parent, TOptions& options)
         // The dialog object goes before the caller reads the settings again:
         // destroying it commits and writes what OK accepted.
         TVerbiloOptions dialog(parent, options, DialogServices());
-        if (first) firstStart.Offer(dialog);
+        // A table named on the command line is a choice already made.
+        if (first && options.DatabaseFile.empty()) firstStart.Offer(dialog);
         result = dialog.Execute();
     }
     if (first && result == IDOK) firstStart.Accepted(options);
