@@ -62,7 +62,7 @@ check "verbilo is stripped" stripped "$root/usr/bin/verbilo"
 check "verbilo-db is stripped" stripped "$root/usr/bin/verbilo-db"
 entry=$root/usr/share/applications/org.verbilo.Verbilo.desktop
 check "desktop-file-validate accepts the entry" desktop-file-validate "$entry"
-check "the entry starts /usr/bin/verbilo on the file it is given" grep -qx 'Exec="/usr/bin/verbilo" %f' "$entry"
+check "the entry starts /usr/bin/verbilo on the file it is given" grep -qx 'Exec=/usr/bin/verbilo %f' "$entry"
 check "the entry opens dBASE tables" grep -qx 'MimeType=application/x-dbf;' "$entry"
 check "the entry names the window class" grep -qx 'StartupWMClass=Verbilo' "$entry"
 # The desktop's own lookup (GIO, as file managers and gio open use it) finds
