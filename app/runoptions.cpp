@@ -8,6 +8,7 @@
 #include "app/help/help.h"
 #include "app/firststart/firststart.h"
 #include "dialogs/verbilooptions.h"
+#include "options/inifile.h"
 #include "platform/profile.h"
 
 TDialogServices DialogServices() { return {NormalFont(), ShowHelp}; }
@@ -19,14 +20,19 @@ int RunOptions(QWidget* parent, TOptions& options)
     TFirstStart firstStart;
     const bool first = !FileExists(options.IniFile.FileName.Text);
     {
-        // The dialog object goes before the caller reads the settings again:
-        // destroying it commits and writes what OK accepted.
-        TVerbiloOptions dialog(parent, options, DialogServices());
-        // A table named on the command line is a choice already made.
-        if (first && options.DatabaseFile.empty()) firstStart.Offer(dialog);
-        result = dialog.Execute();
+        // Everything OK writes is one save of the file, so that it is never
+        // left with some of the new settings beside the old ones.
+        TIniFileSave save(options.IniFile);
+        {
+            // The dialog object goes before the caller reads the settings
+            // again: destroying it commits and writes what OK accepted.
+            TVerbiloOptions dialog(parent, options, DialogServices());
+            // A table named on the command line is a choice already made.
+            if (first && options.DatabaseFile.empty()) firstStart.Offer(dialog);
+            result = dialog.Execute();
+        }
+        if (first && result == IDOK) firstStart.Accepted(options);
     }
-    if (first && result == IDOK) firstStart.Accepted(options);
     // One message for the whole save, however many keys failed; the new
     // settings hold for this run all the same.
     if (options.IniFile.FailedWrites != failedBefore) ShowSaveProblem(parent, options.IniFile);

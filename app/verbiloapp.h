@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QApplication>
-#include <csignal>
 #include <memory>
 #include <string>
 
@@ -21,8 +20,3 @@ public:
     // Start-up, the message loop and shut-down; the process's exit code.
     int Run(const TIniFile& iniFile, const std::string& table = {});
 };
-
-// The signals that ask the program to end (SIGTERM, SIGINT, SIGHUP). The
-// program entry blocks them before any thread starts, and the message loop
-// takes them up, so that the window closes the ordinary way.
-sigset_t EndSignals();

@@ -14,6 +14,7 @@
 #include "database/recordlayout.h"
 #include "options/options.h"
 #include "platform/profile.h"
+#include "platform/replacefile.h"
 #include "platform/translatable.h"
 
 unsigned AnswerTextSize = 1;
@@ -161,13 +162,22 @@ bool TDBFile::CountFields()
 int TDBFile::Open()
 {
     TablePath = Options->DatabasePath();
-    FileHandle = ::open(TablePath.c_str(), O_RDWR | O_CLOEXEC);
+    // Not blocking on open: a pipe at the table's path would wait for ever.
+    FileHandle = ::open(TablePath.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
     if (FileHandle == -1) {
         // No settings file either: this is the first start, and the Options
         // dialog that follows says everything a message could.
         if (!FileExists(Options->IniFile.FileName.Text)) return 0;
         return ReportProblem(CannotOpenMessage);
     }
+    // Only a regular file holds a table (a pipe or a device would be read
+    // for ever, or yield bytes that are no table).
+    struct stat kind {};
+    if (::fstat(FileHandle, &kind) != 0 || !S_ISREG(kind.st_mode)) return ReportProblem(NotATable);
+    ::fcntl(FileHandle, F_SETFL, ::fcntl(FileHandle, F_GETFL) & ~O_NONBLOCK);
+    // What an earlier replacement of the table (an import) left behind
+    // when it was killed.
+    RemoveStaleTemporaries(TablePath);
 
     unsigned char header[DbfHeader::Size];
     const std::size_t headerRead = ReadAt(FileHandle, header, sizeof header, 0);

@@ -323,6 +323,19 @@ Choose another file, or make this one writable first.</source>
     </message>
 </context>
 <context>
+    <name>TVerbiloApp</name>
+    <message>
+        <source>Verbilo</source>
+        <translation>Verbilo</translation>
+    </message>
+    <message>
+        <source>Cannot read the settings in %1:
+it is not a regular file.</source>
+        <translation>Не удаётся прочитать настройки из %1:
+это не обычный файл.</translation>
+    </message>
+</context>
+<context>
     <name>TVerbiloDlg</name>
     <message>
         <source>Finish</source>
@@ -443,6 +456,10 @@ in the README of the project</source>
     <message>
         <source>Cannot save the settings in %1</source>
         <translation>Не удаётся сохранить настройки в %1</translation>
+    </message>
+    <message>
+        <source>Nearly right: correct it, or Refuse</source>
+        <translation>Почти верно: исправьте или нажмите «Узнать»</translation>
     </message>
 </context>
 <context>

@@ -19,6 +19,7 @@
 #include "app/look/fonts.h"
 #include "app/help/help.h"
 #include "app/runoptions.h"
+#include "app/singledrill/singledrill.h"
 #include "app/statistics/statisticswindow.h"
 #include "app/drillwindow/verbilostatic.h"
 #include "app/look/zoom.h"
@@ -403,6 +404,12 @@ void TVerbiloDlg::SetupWindow()
     if (!DedupDone) IdleTimer.start();
 }
 
+bool TVerbiloDlg::ClaimTable()
+{
+    if (!SingleDrill) SingleDrill = std::make_unique<TSingleDrill>(this);
+    return !Database || SingleDrill->Claim(Database->File());
+}
+
 void TVerbiloDlg::PlaceWindow()
 {
     for (QPushButton* button : RowButtons) button->setFont(NormalFont());
@@ -475,6 +482,14 @@ void TVerbiloDlg::RebuildWindow()
         setUpdatesEnabled(true);
         hide();
         QCoreApplication::exit(1);
+        return;
+    }
+    // The table moved over to is drilled elsewhere on this machine: that
+    // drill has come to the front, and this one ends.
+    if (SingleDrill && !SingleDrill->Claim(Database->File())) {
+        setUpdatesEnabled(true);
+        hide();
+        QCoreApplication::exit(0);
         return;
     }
     Answering = 0;

@@ -21,6 +21,7 @@ class QAction;
 class QLineEdit;
 class QPushButton;
 class TDBFile;
+class TSingleDrill;
 class TStatisticsWindow;
 class TVerbiloComboBox;
 class TVerbiloStatic;
@@ -42,6 +43,10 @@ public:
 
     // Once the window exists: fonts, size, place and the first question.
     void SetupWindow();
+    // Makes this the one drill of its table on this machine; false when
+    // another process drills it (and has been asked to the front). A window
+    // that has claimed its table claims each table it moves over to.
+    bool ClaimTable();
     void BuildRows();
     void DestroyRows();
     void PlaceWindow();
@@ -164,6 +169,7 @@ private:
     void SaveTopLeft();
     void Idle();
 
+    std::unique_ptr<TSingleDrill> SingleDrill;
     QMenu* Menu = nullptr;
     QAction* LockItem = nullptr;
     QAction* UndoItem = nullptr;

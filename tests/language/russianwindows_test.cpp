@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "app/drillwindow/nearlyrighthint.h"
 #include "app/drillwindow/verbilohost.h"
 #include "app/drillwindow/verbilostatic.h"
 #include "app/help/helpwindow.h"
@@ -26,7 +27,9 @@
 namespace {
 
 // Every text a person reads on the window and its children: titles, labels,
-// buttons, group boxes, menus and their items.
+// buttons, group boxes, menus and their items. (The nearly-right hint, a
+// tooltip shown only over a nearly right answer, is added where the window's
+// texts are collected, from the function the window shows it by.)
 QStringList TextsOf(const QWidget& top)
 {
     QStringList texts{top.windowTitle()};
@@ -56,6 +59,7 @@ protected:
         Type(0, "dgo");
         Key(0, Qt::Key_Return, Qt::ControlModifier);
         QStringList texts = TextsOf(window);
+        texts << NearlyRightHint();
         LeadIns << window.Display->LeadIn();
 
         TOptions options(IniFile);
