@@ -52,7 +52,13 @@ TInterfaceLanguage InterfaceLanguage(const TIniFile& file)
 bool InstallTranslators(QCoreApplication& application, TInterfaceLanguage language)
 {
     if (language == TInterfaceLanguage::English) return true;
-    Q_INIT_RESOURCE(translations);
+    // The translations are compiled into a static library, whose resource
+    // initialiser the linker would drop unless something refers to it.
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(translations);
+        return true;
+    }();
+    (void)registered;
     // Qt's own texts first, so that the program's win where both have one.
     auto* qt = new QTranslator(&application);
     if (qt->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
