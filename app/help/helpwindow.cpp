@@ -20,6 +20,11 @@ static void RegisterHelpPages()
 
 const QUrl THelpWindow::ContentsPage{QStringLiteral("qrc:/help/index.html")};
 
+QUrl THelpWindow::Contents()
+{
+    return QUrl(tr("qrc:/help/index.html", "the help's contents page in this language"));
+}
+
 THelpWindow::THelpWindow() : QMainWindow(nullptr, Qt::Window)
 {
     RegisterHelpPages();
@@ -35,7 +40,7 @@ THelpWindow::THelpWindow() : QMainWindow(nullptr, Qt::Window)
 
     QToolBar* bar = addToolBar(tr("Navigation"));
     bar->setMovable(false);
-    QAction* contents = bar->addAction(tr("Contents"), this, [this] { View->setSource(ContentsPage); });
+    QAction* contents = bar->addAction(tr("Contents"), this, [this] { View->setSource(Contents()); });
     // F1 here asks for help with the help: its contents page.
     contents->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Home), QKeySequence(Qt::Key_F1)});
     QAction* back = bar->addAction(tr("Back"), View, &QTextBrowser::backward);
@@ -97,7 +102,7 @@ void THelpWindow::MoveUnder(QWidget* owner)
 
 void THelpWindow::ShowContents()
 {
-    View->setSource(ContentsPage);
+    View->setSource(Contents());
     View->clearHistory();
     show();
     raise();
