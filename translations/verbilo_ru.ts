@@ -157,6 +157,11 @@ This answer was not saved.</source>
         <source>Verbilo Help: %1</source>
         <translation>Справка Verbilo: %1</translation>
     </message>
+    <message>
+        <source>qrc:/help/index.html</source>
+        <comment>the help&apos;s contents page in this language</comment>
+        <translation>qrc:/help/ru/index.html</translation>
+    </message>
 </context>
 <context>
     <name>TKeysDialog</name>

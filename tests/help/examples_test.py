@@ -57,9 +57,11 @@ def same(printed, shown):
 def main():
     source, binary = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
     examples = []
-    for page in sorted((source / "resources/help").glob("*.html")):
+    # The help in every language: the Russian pages show the same examples.
+    for page in sorted((source / "resources/help").rglob("*.html")):
         for command, text in re.findall(r'<pre data-run="([^"]*)">(.*?)</pre>', page.read_text(), re.S):
-            examples.append((page.name, html.unescape(command), html.unescape(text)))
+            examples.append((str(page.relative_to(source / "resources/help")), html.unescape(command),
+                             html.unescape(text)))
     if not examples:
         print("FAILED: no runnable example in the help")
         return 1

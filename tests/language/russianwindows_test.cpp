@@ -7,15 +7,22 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFragment>
 
 #include "app/drillwindow/nearlyrighthint.h"
 #include "app/drillwindow/verbilohost.h"
 #include "app/drillwindow/verbilostatic.h"
+#include "app/help/help.h"
 #include "app/help/helpwindow.h"
 #include "app/language/interfacelanguage.h"
 #include "app/runoptions.h"
@@ -107,6 +114,62 @@ TEST_F(RussianWindows, ShowNoTextOfTheEnglishInterface)
     EXPECT_TRUE(russian.contains("Не удаётся открыть файл базы данных.\nУкажите правильный путь."));
     // The question's lead-in keeps the table's part of speech.
     EXPECT_EQ(LeadIns, QStringList({"Translate the noun ", "Переведите noun "}));
+}
+
+// The help in Russian: its own contents page, every English page there in
+// Russian, each reached from the contents and leading back to them, no link
+// into the English pages or nowhere.
+TEST(RussianHelp, EveryPageIsTranslatedReachedAndLeadsBack)
+{
+    ASSERT_TRUE(InstallTranslators(*qApp, TInterfaceLanguage::Russian));
+    const QUrl contents = THelpWindow::Contents();
+    ASSERT_EQ(contents, QUrl("qrc:/help/ru/index.html"));
+    ShowHelp(nullptr);
+    THelpWindow* window = THelpWindow::Find();
+    ASSERT_NE(window, nullptr);
+    QTextBrowser* browser = window->Browser();
+    EXPECT_EQ(browser->source(), contents);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Справка Verbilo: Содержание"));
+
+    const auto links = [browser] {
+        QList<QUrl> found;
+        for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                if (format.isAnchor() && !format.anchorHref().isEmpty())
+                    found.append(browser->source().resolved(QUrl(format.anchorHref())));
+            }
+        return found;
+    };
+    QSet<QUrl> seen{contents};
+    QList<QUrl> queue{contents};
+    while (!queue.isEmpty()) {
+        const QUrl page = queue.takeFirst();
+        browser->setSource(page);
+        const std::string name = page.toString().toStdString();
+        // Every page is in Russian and names its title.
+        EXPECT_TRUE(browser->toPlainText().contains(QRegularExpression("[а-яё]{4,}"))) << name;
+        EXPECT_FALSE(browser->documentTitle().isEmpty()) << name;
+        if (page != contents) {
+            EXPECT_TRUE(links().contains(contents)) << name;
+        }
+        for (const QUrl& link : links()) {
+            const QUrl target = link.adjusted(QUrl::RemoveFragment);
+            ASSERT_TRUE(target.path().startsWith("/help/ru/"))
+                << name << " -> " << link.toString().toStdString();
+            ASSERT_TRUE(QFile::exists(":" + target.path()))
+                << name << " -> " << link.toString().toStdString();
+            if (!seen.contains(target)) {
+                seen.insert(target);
+                queue.append(target);
+            }
+        }
+    }
+    const QStringList english = QDir(":/help").entryList({"*.html"});
+    EXPECT_EQ(QDir(":/help/ru").entryList({"*.html"}), english);
+    for (const QString& page : english)
+        EXPECT_TRUE(seen.contains(QUrl("qrc:/help/ru/" + page))) << page.toStdString();
+    delete window;
 }
 
 }  // namespace
