@@ -8,11 +8,12 @@ DEB_BUILD  ?= build-deb
 JOBS       ?= $(shell nproc)
 
 # Every Debian package the build, the tests, the benchmarks and the tools need.
-PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-private-dev libgtest-dev libgmock-dev \
+PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-private-dev libspeechd-dev libgtest-dev libgmock-dev \
             libbenchmark-dev python3 python3-dbf clang-14 libclang-rt-14-dev clang-format \
             desktop-file-utils librsvg2-bin xvfb xdotool scdoc groff-base \
             openbox x11-xkb-utils x11-utils imagemagick \
-            gdal-bin shapelib python3-dbfread pgdbf \
+            at-spi2-core python3-pyatspi dbus-daemon qt6ct \
+            gdal-bin shapelib python3-dbfread pgdbf speech-dispatcher espeak-ng \
             qt6-l10n-tools qt6-translations-l10n
 # What making and checking the Debian package needs besides (make deb, the
 # package test of make test): kept apart so that `make run` waits for none of it.

@@ -5,13 +5,14 @@
 #include <QMessageBox>
 
 #include "app/look/fonts.h"
+#include "app/look/themecolours.h"
 #include "app/help/help.h"
 #include "app/firststart/firststart.h"
 #include "dialogs/verbilooptions.h"
 #include "options/inifile.h"
 #include "platform/profile.h"
 
-TDialogServices DialogServices() { return {NormalFont(), ShowHelp}; }
+TDialogServices DialogServices() { return {NormalFont(), ProgramColours().Dialog, ShowHelp}; }
 
 int RunOptions(QWidget* parent, TOptions& options)
 {

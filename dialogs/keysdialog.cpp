@@ -45,6 +45,11 @@ TKeysDialog::TKeysDialog(QWidget* parent, TOptionList<TKeys>* keys, const TDialo
 
     QLabel* countLabel = AddStatic(tr("&Count:"), 91, 11, 32, 8);
     countLabel->setBuddy(&KeysList);
+    // The list's label is beside the list's frame, where a screen reader
+    // does not look for it.
+    const QString count = tr("Count");
+    KeysList.setAccessibleName(count);
+    KeysList.ListBox->setAccessibleName(count);
     Place(&KeysList, 92, 24, 30, 48);
     QList<QWidget*> order{countLabel, &KeysList};
     for (unsigned i = 0; i < TKeys::FieldCount; ++i) {

@@ -48,6 +48,15 @@ TVerbiloOptions::TVerbiloOptions(QWidget* parent, TOptions& options, const TDial
     QPushButton* ageAdd = AddButton(Ids::AgeAdd, QStringLiteral("&+  +  +"), 102, 22, 11, 12);
     QPushButton* ageDelete = AddButton(Ids::AgeDelete, QStringLiteral("&-  \u2013  -"), 115, 22, 11, 12);
     QPushButton* ageReplace = AddButton(Ids::AgeReplace, QStringLiteral("&=  =  ="), 128, 22, 11, 12);
+    // The age buttons' signs and the age list mean nothing read out; a
+    // screen reader gets their purpose.
+    ageAdd->setAccessibleName(tr("Add age rule"));
+    ageDelete->setAccessibleName(tr("Delete age rule"));
+    ageReplace->setAccessibleName(tr("Replace age rule"));
+    AgeCombo.setAccessibleName(tr("Age rules"));
+    AgeCombo.EditField->setAccessibleName(tr("Age rule"));
+    AgeCombo.EditField->setAccessibleDescription(tr("COUNT:days, as in 3:7"));
+    AgeCombo.ListBox->setAccessibleName(tr("Age rules"));
 
     QLabel* countLabel = AddStatic(tr("&Maximum Count:"), 154, 85, 32, 18);
     countLabel->setBuddy(&MaximumCountEdit);

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>TBarChart</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 %2, %3: %4</source>
+        <translation>%1 %2, %3: %4</translation>
+    </message>
+    <message>
+        <source>%1 by %2</source>
+        <translation>%1 по %2</translation>
+    </message>
+</context>
+<context>
     <name>TCommandLine</name>
     <message>
         <source>Drills the words of a dBASE word table.</source>
@@ -221,6 +236,21 @@ This answer was not saved.</source>
         <source>&amp;Help</source>
         <translation>Спр&amp;авка</translation>
     </message>
+    <message>
+        <source>Count</source>
+        <translation>Счёт</translation>
+    </message>
+</context>
+<context>
+    <name>TSpeechService</name>
+    <message>
+        <source>The speech service cannot be reached%1.</source>
+        <translation>Служба речи недоступна%1.</translation>
+    </message>
+    <message>
+        <source>The speech service has no voice.</source>
+        <translation>У службы речи нет голоса.</translation>
+    </message>
 </context>
 <context>
     <name>TStatisticsWindow</name>
@@ -325,6 +355,14 @@ Choose another file, or make this one writable first.</source>
     <message>
         <source>You typed: </source>
         <translation>Вы ввели: </translation>
+    </message>
+    <message>
+        <source>Marked: %1</source>
+        <translation>Отмечено: %1</translation>
+    </message>
+    <message>
+        <source>places where letters are missing: %1</source>
+        <translation>мест, где не хватает букв: %1</translation>
     </message>
 </context>
 <context>
@@ -466,6 +504,62 @@ in the README of the project</source>
         <source>Nearly right: correct it, or Refuse</source>
         <translation>Почти верно: исправьте или нажмите «Узнать»</translation>
     </message>
+    <message>
+        <source>right</source>
+        <translation>верно</translation>
+    </message>
+    <message>
+        <source>right so far</source>
+        <translation>пока верно</translation>
+    </message>
+    <message>
+        <source>Answer: %1</source>
+        <translation>Ответ: %1</translation>
+    </message>
+    <message>
+        <source>wrong</source>
+        <translation>неверно</translation>
+    </message>
+    <message>
+        <source>Order: %1</source>
+        <translation>Порядок: %1</translation>
+    </message>
+    <message>
+        <source>To hear words, install a voice: sudo apt-get install speech-dispatcher espeak-ng</source>
+        <translation>Чтобы слышать слова, установите голос: sudo apt-get install speech-dispatcher espeak-ng</translation>
+    </message>
+    <message>
+        <source>The speech service is being reached.</source>
+        <translation>Идёт подключение к службе речи.</translation>
+    </message>
+    <message>
+        <source>Speaks the word; after the verdict, its translations too.</source>
+        <translation>Произносит слово, а после оценки — и его переводы.</translation>
+    </message>
+    <message>
+        <source>No voice speaks %1.</source>
+        <translation>Нет голоса для языка %1.</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Состояние</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Меню</translation>
+    </message>
+    <message>
+        <source>S&amp;peak</source>
+        <translation>&amp;Произнести</translation>
+    </message>
+    <message>
+        <source>Answer %1 of %2</source>
+        <translation>Ответ %1 из %2</translation>
+    </message>
+    <message>
+        <source>Judge answer %1</source>
+        <translation>Проверить ответ %1</translation>
+    </message>
 </context>
 <context>
     <name>TVerbiloHost</name>
@@ -531,6 +625,30 @@ in the README of the project</source>
     <message>
         <source>Database Files (*.dbf)</source>
         <translation>Таблицы dBASE (*.dbf)</translation>
+    </message>
+    <message>
+        <source>Add age rule</source>
+        <translation>Добавить правило возраста</translation>
+    </message>
+    <message>
+        <source>Delete age rule</source>
+        <translation>Удалить правило возраста</translation>
+    </message>
+    <message>
+        <source>Replace age rule</source>
+        <translation>Заменить правило возраста</translation>
+    </message>
+    <message>
+        <source>Age rules</source>
+        <translation>Правила возраста</translation>
+    </message>
+    <message>
+        <source>Age rule</source>
+        <translation>Правило возраста</translation>
+    </message>
+    <message>
+        <source>COUNT:days, as in 3:7</source>
+        <translation>COUNT:дни, например 3:7</translation>
     </message>
 </context>
 <context>

@@ -74,6 +74,7 @@ void TVerbiloDlg::AskQuestion()
         StatusBefore << field->text();
     SetAnswering(1);
     UpdateUndoItem();
+    QuestionAskedAloud();
 }
 
 void TVerbiloDlg::SetAnswering(int a)
@@ -251,6 +252,10 @@ void TVerbiloDlg::ShowStatus(int final)
     const QChar right = final ? JudgedRight : RightSoFar;
     AnswerField->setText(tr("Answer:%1").arg(Drill.AnswerRight ? right : Wrong));
     OrderField->setText(tr("Order:%1").arg(Drill.OrderKept ? right : Wrong));
+    // The symbols in words, for a screen reader.
+    const QString rightWord = final ? tr("right") : tr("right so far");
+    AnswerField->setAccessibleName(tr("Answer: %1").arg(Drill.AnswerRight ? rightWord : tr("wrong")));
+    OrderField->setAccessibleName(tr("Order: %1").arg(Drill.OrderKept ? rightWord : tr("wrong")));
 }
 
 void TVerbiloDlg::ShowCounters()

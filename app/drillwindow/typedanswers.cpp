@@ -57,7 +57,10 @@ void TTypedAnswers::Place(int left, int top, int width, int wideTop, int wideWid
 void TTypedAnswers::Clear(const std::vector<QLineEdit*>& edits)
 {
     for (TRow& row : Rows) row = TRow{};
-    for (QLabel* line : Lines) line->clear();
+    for (QLabel* line : Lines) {
+        line->clear();
+        line->setAccessibleDescription({});
+    }
     for (QLineEdit* edit : edits) edit->setPalette(QPalette());
 }
 
@@ -76,8 +79,8 @@ QString TTypedAnswers::LineText(unsigned row) const
 {
     const TRow& judged = Rows[row];
     if (!judged.Wrong) return {};
-    const QPalette colours = Lines[row]->palette();
-    const QString negative = NegativeColour(colours).name();
+    // The marks stand on the window's background, not in a field.
+    const QString negative = NegativeColour(Lines[row]->palette(), QPalette::Window).name();
     // With several rows, the line says which box it speaks of.
     const bool several = Rows.size() > 1;
     if (judged.Typed.isEmpty())
@@ -98,9 +101,32 @@ QString TTypedAnswers::LineText(unsigned row) const
     return text;
 }
 
+QString TTypedAnswers::LineDescription(unsigned row) const
+{
+    const TRow& judged = Rows[row];
+    if (!judged.Wrong || judged.Typed.isEmpty()) return {};
+    // What the marks show the eye, in words: the letters typed that the
+    // translation does not have there, and how many it has that were not
+    // typed.
+    QStringList typed;
+    int missing = 0;
+    for (const TDiffPiece& piece :
+         DiffTyped(judged.Typed.toStdU32String(), judged.Translation.toStdU32String())) {
+        if (piece.Kind == TDiffPiece::TKind::Typed) typed << QString::fromStdU32String(piece.Text);
+        if (piece.Kind == TDiffPiece::TKind::Missing) ++missing;
+    }
+    QStringList parts;
+    if (!typed.isEmpty()) parts << tr("Marked: %1").arg(typed.join(u", "));
+    if (missing > 0) parts << tr("places where letters are missing: %1").arg(missing);
+    return parts.join(u"; ");
+}
+
 void TTypedAnswers::Show()
 {
-    for (unsigned k = 0; k < Lines.size() && k < Rows.size(); ++k) Lines[k]->setText(LineText(k));
+    for (unsigned k = 0; k < Lines.size() && k < Rows.size(); ++k) {
+        Lines[k]->setText(LineText(k));
+        Lines[k]->setAccessibleDescription(LineDescription(k));
+    }
 }
 
 QString TTypedAnswers::Line(unsigned row) const

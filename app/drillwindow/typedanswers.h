@@ -46,6 +46,8 @@ private:
         QString Translation;
     };
     QString LineText(unsigned row) const;
+    // The marks of the line, told for a screen reader.
+    QString LineDescription(unsigned row) const;
 
     std::vector<QLabel*> Lines;
     std::vector<TRow> Rows;

@@ -1,11 +1,13 @@
 #include "app/drillwindow/verbilodlg.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -16,7 +18,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "app/drillwindow/answerboxaccessible.h"
 #include "app/look/fonts.h"
+#include "app/look/themecolours.h"
 #include "app/help/help.h"
 #include "app/runoptions.h"
 #include "app/singledrill/singledrill.h"
@@ -51,9 +55,7 @@ constexpr int CyrillicEf = 0x0424;
 constexpr int CyrillicDe = 0x0414;
 constexpr int CyrillicIe = 0x0415;
 constexpr int CyrillicYa = 0x042F;
-
-// The light grey of the display and the dialogs, behind the whole window.
-const QColor LightGray(192, 192, 192);
+constexpr int CyrillicEl = 0x041B;
 
 // The widest digit of the font: counters are measured with it.
 QChar widestDigit(const QFontMetrics& metrics)
@@ -109,13 +111,16 @@ TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile, const std::string& table)
     if (!table.empty()) Options.DatabaseFile.Text = table;
     setWindowTitle(tr("Verbilo"));
     setFont(NormalFont());
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, LightGray);
-    setPalette(palette);
+    // The display, the status bar and the background behind the controls
+    // in the program's colours: grey on a light desktop, the desktop's own
+    // on a dark one.
+    setPalette(ProgramColours().Window);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     Database = std::make_unique<TDBFile>(Options, Host);
+    // Each answer box is read out by its row.
+    QAccessible::installFactory(AnswerBoxAccessible);
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -136,6 +141,7 @@ TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile, const std::string& table)
     Display->SetCodePage(&Host.CodePage());
 
     QStatusBar* bar = statusBar();
+    bar->setAccessibleName(tr("Status"));
     bar->setFont(NormalFont());
     bar->setSizeGripEnabled(false);
     // The six fields sit close together: the window is only as wide as its
@@ -154,6 +160,7 @@ TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile, const std::string& table)
     bar->addWidget(fields, 1);
 
     BuildMenu();
+    BuildSpeech();
 
     RunClock.start();
     connect(&IdleTimer, &QTimer::timeout, this, [this] { Idle(); });
@@ -179,6 +186,7 @@ TVerbiloDlg::~TVerbiloDlg()
 
 void TVerbiloDlg::BuildMenu()
 {
+    menuBar()->setAccessibleName(tr("Menu"));
     Menu = menuBar()->addMenu(tr("&Verbilo"));
     QAction* about = Menu->addAction(tr("&About..."), this, [this] { CmAbout(); });
     QAction* options = Menu->addAction(tr("&Options..."), this, [this] { CmOptions(); });
@@ -187,6 +195,9 @@ void TVerbiloDlg::BuildMenu()
     QAction* statistics = Menu->addAction(tr("S&tatistics..."), this, [this] { CmStatistics(); });
     UndoItem = Menu->addAction(tr("&Undo Answer"), this, [this] { EvCommand(Ids::UndoAnswer); });
     UndoItem->setEnabled(false);
+    SpeakItem = Menu->addAction(tr("S&peak"), this, [this] { CmSpeak(); });
+    // The Speak item's tooltip says why it cannot be chosen.
+    Menu->setToolTipsVisible(true);
     Menu->addSeparator();
     QAction* zoomIn = Menu->addAction(tr("Zoom &In"), this, [this] { RunCommand(CmZoomIn); });
     QAction* zoomOut = Menu->addAction(tr("Zoom &Out"), this, [this] { RunCommand(CmZoomOut); });
@@ -205,6 +216,7 @@ void TVerbiloDlg::BuildMenu()
         {about, QKeySequence(Qt::CTRL | Qt::Key_A)},      {options, QKeySequence(Qt::CTRL | Qt::Key_O)},
         {LockItem, QKeySequence(Qt::CTRL | Qt::Key_L)},   {help, QKeySequence(Qt::Key_F1)},
         {statistics, QKeySequence(Qt::CTRL | Qt::Key_T)}, {UndoItem, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {SpeakItem, QKeySequence(Qt::CTRL | Qt::Key_K)},
 
         {zoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus)},  {zoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
         {actualSize, QKeySequence(Qt::CTRL | Qt::Key_0)}};
@@ -242,6 +254,7 @@ unsigned TVerbiloDlg::KeyCommand(const QKeyEvent* key, bool inList)
         {Qt::Key_C, CyrillicEs, Ids::Continue, false},  {Qt::Key_O, CyrillicShcha, Ids::Options, true},
         {Qt::Key_A, CyrillicEf, Ids::About, true},      {Qt::Key_L, CyrillicDe, Ids::Lock, true},
         {Qt::Key_T, CyrillicIe, Ids::Statistics, true}, {Qt::Key_Z, CyrillicYa, Ids::UndoAnswer, true},
+        {Qt::Key_K, CyrillicEl, Ids::Speak, true},
     };
     for (const auto& letter : letters)
         if ((pressed == letter.latin || pressed == letter.cyrillic) && (!ctrl || letter.withCtrl))
@@ -257,6 +270,7 @@ void TVerbiloDlg::RunCommand(unsigned command)
     case Ids::Lock: CmLock(); break;
     case Ids::Help: CmHelp(); break;
     case Ids::Statistics: CmStatistics(); break;
+    case Ids::Speak: CmSpeak(); break;
     case CmZoomIn: StepZoom(Options.IniFile, +1); break;
     case CmZoomOut: StepZoom(Options.IniFile, -1); break;
     case CmActualSize: StepZoom(Options.IniFile, 0); break;
@@ -312,6 +326,11 @@ void TVerbiloDlg::BuildRows()
         button->setFocusPolicy(Qt::ClickFocus);
         button->setFont(NormalFont());
         connect(button, &QPushButton::clicked, this, [this, k] { EvCommand(Ids::RowButton + k); });
+        // A screen reader names each row; the "?" alone says nothing.
+        const QString answer = tr("Answer %1 of %2").arg(k + 1).arg(RowCount);
+        box->setAccessibleName(answer);
+        if (box->lineEdit()) box->lineEdit()->setAccessibleName(answer);
+        button->setAccessibleName(tr("Judge answer %1").arg(k + 1));
         Boxes.push_back(box);
         RowButtons.push_back(button);
     }
@@ -434,6 +453,17 @@ void TVerbiloDlg::SaveTopLeft()
     const QPoint frame = frameGeometry().topLeft();
     Options.TopLeft = TPoint{frame.x(), frame.y()};
     Options.TopLeftEntry.Write();
+}
+
+void TVerbiloDlg::changeEvent(QEvent* event)
+{
+    // The desktop's new colours reach the window as a change of the colours
+    // it inherits; setting its own is a change too, and then a no-op.
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) {
+        const QPalette wanted = ProgramColours().Window;
+        if (palette() != wanted) setPalette(wanted);
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void TVerbiloDlg::closeEvent(QCloseEvent* event)

@@ -11,6 +11,7 @@
 #include "app/drillwindow/verbilohost.h"
 #include "drill/answerundo.h"
 #include "drill/drill.h"
+#include "drill/spokenquestion.h"
 #include "matching/answerboxhost.h"
 #include "options/options.h"
 
@@ -21,6 +22,7 @@ class QAction;
 class QLineEdit;
 class QPushButton;
 class TDBFile;
+class TSpeechService;
 class TSingleDrill;
 class TStatisticsWindow;
 class TVerbiloComboBox;
@@ -65,6 +67,10 @@ public:
     // they are now: after every answer.
     void FollowStatistics();
     TStatisticsWindow* StatisticsWindow() const { return Statistics; }
+    // Speaks the asked word, and once it is judged its translations too.
+    void CmSpeak();
+    QAction* SpeakAction() const { return SpeakItem; }
+    TSpeechService* SpeechService() const { return Speech; }
 
     // The drill cycle.
     void NextQuestion();
@@ -136,6 +142,9 @@ public:
     TTypedAnswers Typed;
 
 protected:
+    // The desktop changed its colours while the program runs: the window
+    // takes the program's colours over the new ones.
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -168,6 +177,18 @@ private:
     void ShowRevealed(const TVerdict& verdict);
     void SaveTopLeft();
     void Idle();
+    // The speech service, reached once the window is on the screen, and
+    // the Speak item that follows its state.
+    void BuildSpeech();
+    void SpeakQuestion(bool judged);
+    // A new question is asked: spoken at once under "Auto", otherwise
+    // whatever is still being spoken stops.
+    void QuestionAskedAloud();
+    TSpeechService* Speech = nullptr;
+    QAction* SpeakItem = nullptr;
+    TSpeechSettings SpeechSettings;
+    // The languages already said to have no voice.
+    std::vector<QString> ToldMissing;
 
     std::unique_ptr<TSingleDrill> SingleDrill;
     QMenu* Menu = nullptr;

@@ -13,6 +13,9 @@
 
 namespace {
 
+// The label of a figure's row, kept with the figure.
+constexpr const char* CaptionProperty = "caption";
+
 QString Duration(std::int64_t seconds)
 {
     const auto hours = seconds / 3600;
@@ -52,10 +55,12 @@ TStatisticsWindow::TStatisticsWindow(QWidget* owner) : QWidget(owner, Qt::Window
     auto* countBox = new QGroupBox(tr("Live entries by COUNT"), this);
     ByCount = new TBarChart(countBox);
     ByCount->setObjectName(QStringLiteral("bycount"));
+    ByCount->setAccessibleName(countBox->title());
     (new QVBoxLayout(countBox))->addWidget(ByCount);
     auto* forecastBox = new QGroupBox(tr("Due in the next 30 days"), this);
     Forecast = new TBarChart(forecastBox);
     Forecast->setObjectName(QStringLiteral("forecast"));
+    Forecast->setAccessibleName(forecastBox->title());
     Forecast->SetAxes(tr("Days from today (0: due now)"), tr("Entries"));
     (new QVBoxLayout(forecastBox))->addWidget(Forecast);
 
@@ -83,7 +88,16 @@ QLabel* TStatisticsWindow::AddFigure(QFormLayout* form, const QString& label, co
     // window keeps its size as the figures grow.
     figure->setMinimumWidth(figure->fontMetrics().horizontalAdvance(QStringLiteral("0:00:000")));
     form->addRow(label, figure);
+    // Read out, a figure says what it counts: its row's label goes with it.
+    figure->setProperty(CaptionProperty, label);
+    SetFigure(figure, figure->text());
     return figure;
+}
+
+void TStatisticsWindow::SetFigure(QLabel* figure, const QString& value)
+{
+    figure->setText(value);
+    figure->setAccessibleName(figure->property(CaptionProperty).toString() + u' ' + value);
 }
 
 QString TStatisticsWindow::Figure(const char* name) const
@@ -101,7 +115,7 @@ void TStatisticsWindow::ShowTable(const TTableStatistics& statistics, unsigned m
                    {"due", statistics.Due},         {"resting", statistics.Resting},
                    {"learned", statistics.Learned}, {"deleted", statistics.Deleted}};
     for (const auto& figure : figures)
-        findChild<QLabel*>(QString::fromLatin1(figure.name))->setText(QString::number(figure.value));
+        SetFigure(findChild<QLabel*>(QString::fromLatin1(figure.name)), QString::number(figure.value));
 
     QStringList counts;
     std::vector<bool> learned(statistics.ByCount.size(), false);
@@ -117,10 +131,10 @@ void TStatisticsWindow::ShowTable(const TTableStatistics& statistics, unsigned m
 
 void TStatisticsWindow::ShowRun(const TRunFigures& run)
 {
-    findChild<QLabel*>(QStringLiteral("answers"))->setText(QString::number(run.Answers));
-    findChild<QLabel*>(QStringLiteral("right"))->setText(QString::number(run.Right));
-    findChild<QLabel*>(QStringLiteral("rate"))->setText(QStringLiteral("%1%").arg(run.Rate));
-    findChild<QLabel*>(QStringLiteral("time"))->setText(Duration(run.Seconds));
+    SetFigure(findChild<QLabel*>(QStringLiteral("answers")), QString::number(run.Answers));
+    SetFigure(findChild<QLabel*>(QStringLiteral("right")), QString::number(run.Right));
+    SetFigure(findChild<QLabel*>(QStringLiteral("rate")), QStringLiteral("%1%").arg(run.Rate));
+    SetFigure(findChild<QLabel*>(QStringLiteral("time")), Duration(run.Seconds));
 }
 
 void TStatisticsWindow::keyPressEvent(QKeyEvent* event)
