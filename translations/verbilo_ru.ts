@@ -147,6 +147,38 @@ This answer was not saved.</source>
     </message>
 </context>
 <context>
+    <name>TFieldValidator</name>
+    <message>
+        <source>The table&apos;s code page (%1) has no character &quot;%2&quot;.</source>
+        <translation>В кодовой странице таблицы (%1) нет символа «%2».</translation>
+    </message>
+    <message>
+        <source>The table&apos;s code page cannot hold this text.</source>
+        <translation>Кодовая страница таблицы не может вместить этот текст.</translation>
+    </message>
+    <message>
+        <source>The field holds at most %1 bytes.</source>
+        <translation>Поле вмещает не больше %1 байт.</translation>
+    </message>
+</context>
+<context>
+    <name>TFirstStart</name>
+    <message>
+        <source>Welcome to Verbilo.
+Drill the sample table of English words, or make a new table and type your own words into it?</source>
+        <translation>Добро пожаловать в Verbilo.
+Тренировать учебную таблицу английских слов или создать новую таблицу и ввести в неё свои слова?</translation>
+    </message>
+    <message>
+        <source>&amp;Sample Table</source>
+        <translation>&amp;Учебная таблица</translation>
+    </message>
+    <message>
+        <source>&amp;New Table...</source>
+        <translation>&amp;Новая таблица...</translation>
+    </message>
+</context>
+<context>
     <name>THelpWindow</name>
     <message>
         <source>Verbilo Help</source>
@@ -239,6 +271,73 @@ This answer was not saved.</source>
     <message>
         <source>Count</source>
         <translation>Счёт</translation>
+    </message>
+</context>
+<context>
+    <name>TNewTableDialog</name>
+    <message>
+        <source>New Table</source>
+        <translation>Новая таблица</translation>
+    </message>
+    <message>
+        <source>&amp;Translations:</source>
+        <translation>&amp;Переводов:</translation>
+    </message>
+    <message>
+        <source>&amp;Word width (bytes):</source>
+        <translation>Ширина &amp;слова (байт):</translation>
+    </message>
+    <message>
+        <source>Translation w&amp;idth (bytes):</source>
+        <translation>Ширина п&amp;еревода (байт):</translation>
+    </message>
+    <message>
+        <source>&amp;PART field (part of speech), width:</source>
+        <translation>Поле PART (&amp;часть речи), ширина:</translation>
+    </message>
+    <message>
+        <source>T&amp;RANSCRIPT field (transcription), width:</source>
+        <translation>Поле TRANSCRIPT (&amp;транскрипция), ширина:</translation>
+    </message>
+    <message>
+        <source>T&amp;HIRDLANG field (third language), width:</source>
+        <translation>Поле THIRDLANG (т&amp;ретий язык), ширина:</translation>
+    </message>
+    <message>
+        <source>UTF-8 (with a .cpg file)</source>
+        <translation>UTF-8 (с файлом .cpg)</translation>
+    </message>
+    <message>
+        <source>Windows-1251 (Cyrillic)</source>
+        <translation>Windows-1251 (кириллица)</translation>
+    </message>
+    <message>
+        <source>Windows-1252 (Western)</source>
+        <translation>Windows-1252 (западная)</translation>
+    </message>
+    <message>
+        <source>&amp;Code page:</source>
+        <translation>&amp;Кодовая страница:</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Обзор...</translation>
+    </message>
+    <message>
+        <source>&amp;File:</source>
+        <translation>&amp;Файл:</translation>
+    </message>
+    <message>
+        <source>The file %1 exists already.
+Please choose another name.</source>
+        <translation>Файл %1 уже существует.
+Выберите другое имя.</translation>
+    </message>
+    <message>
+        <source>Cannot write %1:
+%2</source>
+        <translation>Не удаётся записать %1:
+%2</translation>
     </message>
 </context>
 <context>
@@ -560,6 +659,28 @@ in the README of the project</source>
         <source>Judge answer %1</source>
         <translation>Проверить ответ %1</translation>
     </message>
+    <message>
+        <source>New Table</source>
+        <translation>Новая таблица</translation>
+    </message>
+    <message>
+        <source>The table was made, but its name is too long for the settings:
+%1</source>
+        <translation>Таблица создана, но её имя слишком длинное для настроек:
+%1</translation>
+    </message>
+    <message>
+        <source>Word &amp;Editor...</source>
+        <translation>Ре&amp;дактор слов...</translation>
+    </message>
+    <message>
+        <source>Edit This &amp;Word...</source>
+        <translation>Править &amp;это слово...</translation>
+    </message>
+    <message>
+        <source>&amp;New Table...</source>
+        <translation>Нов&amp;ая таблица...</translation>
+    </message>
 </context>
 <context>
     <name>TVerbiloHost</name>
@@ -660,6 +781,132 @@ in the README of the project</source>
     <message>
         <source>Translate </source>
         <translation>Переведите </translation>
+    </message>
+</context>
+<context>
+    <name>TWordEditor</name>
+    <message>
+        <source>Word Editor - %1</source>
+        <translation>Редактор слов - %1</translation>
+    </message>
+    <message>
+        <source>&amp;Find:</source>
+        <translation>&amp;Найти:</translation>
+    </message>
+    <message>
+        <source>a text in any column</source>
+        <translation>текст в любом столбце</translation>
+    </message>
+    <message>
+        <source>Show &amp;deleted</source>
+        <translation>Показывать &amp;удалённые</translation>
+    </message>
+    <message>
+        <source>New &amp;entry:</source>
+        <translation>Новая за&amp;пись:</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>&amp;Добавить</translation>
+    </message>
+    <message>
+        <source>De&amp;lete</source>
+        <translation>Уда&amp;лить</translation>
+    </message>
+    <message>
+        <source>U&amp;ndelete</source>
+        <translation>&amp;Восстановить</translation>
+    </message>
+    <message>
+        <source>&amp;Reset Progress</source>
+        <translation>&amp;Сбросить прогресс</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Отменить</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Закрыть</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Отменить</translation>
+    </message>
+    <message>
+        <source>Type the word first.</source>
+        <translation>Сначала введите слово.</translation>
+    </message>
+    <message>
+        <source>Entry %1 added.</source>
+        <translation>Запись %1 добавлена.</translation>
+    </message>
+    <message>
+        <source>Entry %1 deleted.</source>
+        <translation>Запись %1 удалена.</translation>
+    </message>
+    <message>
+        <source>Entry %1 undeleted.</source>
+        <translation>Запись %1 восстановлена.</translation>
+    </message>
+    <message>
+        <source>The progress of entry %1 was reset.</source>
+        <translation>Прогресс записи %1 сброшен.</translation>
+    </message>
+    <message>
+        <source>Nothing to undo.</source>
+        <translation>Нечего отменять.</translation>
+    </message>
+    <message>
+        <source>The last change was taken back.</source>
+        <translation>Последнее изменение отменено.</translation>
+    </message>
+</context>
+<context>
+    <name>TWordTableModel</name>
+    <message>
+        <source>new</source>
+        <translation>новое</translation>
+    </message>
+    <message>
+        <source>due</source>
+        <translation>к повторению</translation>
+    </message>
+    <message>
+        <source>resting</source>
+        <translation>отдыхает</translation>
+    </message>
+    <message>
+        <source>learned</source>
+        <translation>выучено</translation>
+    </message>
+    <message>
+        <source>deleted</source>
+        <translation>удалено</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Состояние</translation>
+    </message>
+    <message>
+        <source>The text does not fit in its field.</source>
+        <translation>Текст не помещается в своё поле.</translation>
+    </message>
+    <message>
+        <source>Another program has changed this entry in the database file.
+The change was not saved.</source>
+        <translation>Другая программа изменила эту запись в файле базы данных.
+Изменение не сохранено.</translation>
+    </message>
+    <message>
+        <source>Cannot save the change in the database file.
+Please check that the file can be written.</source>
+        <translation>Не удаётся сохранить изменение в файле базы данных.
+Проверьте, что файл доступен для записи.</translation>
+    </message>
+    <message>
+        <source>LASTCHANGE takes a date as YYYYMMDD and COUNT a number up to 99; either may be blank.</source>
+        <translation>LASTCHANGE принимает дату в виде ГГГГММДД, а COUNT — число до 99; любое из них может быть пустым.</translation>
     </message>
 </context>
 </TS>
