@@ -140,6 +140,7 @@ TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile, const std::string& table)
 
     Display = new TVerbiloStatic(client, Ids::Display, &Options);
     Display->SetCodePage(&Host.CodePage());
+    Drill.SetTextForm(&Host.TextForm());
 
     QStatusBar* bar = statusBar();
     bar->setAccessibleName(tr("Status"));
