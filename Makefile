@@ -8,7 +8,8 @@ DEB_BUILD  ?= build-deb
 JOBS       ?= $(shell nproc)
 
 # Every Debian package the build, the tests, the benchmarks and the tools need.
-PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-private-dev libspeechd-dev libgtest-dev libgmock-dev \
+PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-private-dev libspeechd-dev libxml2-dev \
+            libgtest-dev libgmock-dev \
             libbenchmark-dev python3 python3-dbf clang-14 libclang-rt-14-dev clang-format \
             desktop-file-utils librsvg2-bin xvfb xdotool scdoc groff-base \
             openbox x11-xkb-utils x11-utils imagemagick \

@@ -44,7 +44,8 @@ std::uint32_t TDBFile::ReadRecord()
 
 std::uint32_t TDBFile::DecodeBookkeeping(const char* record, std::size_t got)
 {
-    if (got < TableLayout.RecordLength || TableLayout.RecordLength < 1 + BookkeepingWidth) {
+    if (got < TableLayout.RecordLength ||
+        TableLayout.RecordLength < 1 + BookkeepingWidth + TableLayout.HiddenLength) {
         // The file ends inside this record (another program cut it short):
         // it counts as a deleted record with empty fields, never as the
         // record read before it.
@@ -69,7 +70,7 @@ TDBFile::TRecordView TDBFile::View(const char* record) const
     TRecordView view{};
     view.Bytes = record;
     view.Deleted = record[0] != ' ';
-    const char* date = record + TableLayout.RecordLength - BookkeepingWidth;
+    const char* date = record + TableLayout.BookkeepingOffset();
     view.DateNumber = DayNumber(GroupNumber<4>(date), GroupNumber<2>(date + 4), GroupNumber<2>(date + 6));
     view.Count = static_cast<std::uint32_t>(GroupNumber<2>(date + 8));
     // Unsigned on purpose: a date after today gives a very large age.
@@ -80,7 +81,7 @@ TDBFile::TRecordView TDBFile::View(const char* record) const
 
 bool TDBFile::ForEachRecord(const std::function<void(const TRecordView&)>& visit)
 {
-    if (!IsOpen() || TableLayout.RecordLength < 1 + BookkeepingWidth) return false;
+    if (!IsOpen() || TableLayout.RecordLength < 1 + BookkeepingWidth + TableLayout.HiddenLength) return false;
     TSequentialReader reader(FileHandle, TableLayout.HeaderLength);
     for (std::uint32_t i = 0; i < TableLayout.RecordCount; ++i) {
         std::size_t got = 0;
@@ -165,7 +166,7 @@ int TDBFile::WriteBack(int correct)
         // Taken now, not Today: a drill across midnight dates its answers
         // by the day they were given.
         const std::chrono::year_month_day today = Clock.Today();
-        const std::size_t at = TableLayout.RecordLength - BookkeepingWidth;
+        const std::size_t at = TableLayout.BookkeepingOffset();
         // The record as the question showed it, for a table opened again.
         LastJudged.Record = Entry.Asked;
         LastJudged.Correct = correct;
@@ -213,8 +214,11 @@ int TDBFile::WriteBack(int correct)
 TDBFile::TBookkeeping TDBFile::Bookkeeping() const
 {
     TBookkeeping before;
-    if (Entry.Asked.size() == TableLayout.RecordLength && TableLayout.RecordLength >= BookkeepingWidth)
-        before.Bytes.assign(Entry.Asked.end() - BookkeepingWidth, Entry.Asked.end());
+    if (Entry.Asked.size() == TableLayout.RecordLength &&
+        TableLayout.RecordLength >= BookkeepingWidth + TableLayout.HiddenLength) {
+        const auto bookkeeping = Entry.Asked.begin() + TableLayout.BookkeepingOffset();
+        before.Bytes.assign(bookkeeping, bookkeeping + BookkeepingWidth);
+    }
     before.Record = Entry.Index;
     before.Count = Entry.Count;
     before.DueCount = Pool.DueCount;
@@ -233,7 +237,7 @@ int TDBFile::RestoreBookkeeping(const TBookkeeping& before, bool write)
         // that place still holds the asked entry, and only while its
         // bookkeeping is still what the answer left. Another writer's
         // newer bookkeeping stays.
-        const std::size_t at = TableLayout.RecordLength - BookkeepingWidth;
+        const std::size_t at = TableLayout.BookkeepingOffset();
         const TUpdate update = UpdateRecord(Entry.Index, [&](std::vector<char>& now) {
             if (!SameEntry(now.data(), Entry.Asked.data())) return false;
             if (std::memcmp(now.data() + at, LastWrite.Left, BookkeepingWidth) != 0) return false;

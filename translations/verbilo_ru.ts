@@ -145,6 +145,14 @@ This answer was not saved.</source>
         <translation>Файл базы данных изменён другой программой.
 Этот ответ не сохранён.</translation>
     </message>
+    <message>
+        <source>Incorrect database file structure.<byte value="xd"/>
+Translation field not found.<byte value="xd"/>
+Please rebuild the database.</source>
+        <translation>Неверная структура файла базы данных.
+Нет поля перевода.
+Пересоздайте базу данных.</translation>
+    </message>
 </context>
 <context>
     <name>TFieldValidator</name>
