@@ -14,14 +14,15 @@ PACKAGES := cmake make g++ pkg-config qt6-base-dev libx11-dev libxtst-dev libspe
             desktop-file-utils librsvg2-bin xvfb xdotool scdoc groff-base \
             openbox x11-xkb-utils x11-utils imagemagick \
             at-spi2-core python3-pyatspi dbus-daemon qt6ct \
-            gdal-bin shapelib python3-dbfread pgdbf speech-dispatcher espeak-ng
+            gdal-bin shapelib python3-dbfread pgdbf speech-dispatcher espeak-ng \
+            qt6-l10n-tools qt6-translations-l10n
 # What making and checking the Debian package needs besides (make deb, the
 # package test of make test): kept apart so that `make run` waits for none of it.
-PACKAGE_TOOLS := dpkg-dev binutils lintian appstream man-db
+PACKAGE_TOOLS := dpkg-dev binutils lintian appstream man-db libglib2.0-bin
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps deps-package install-packages build test run bench test-sanitize fuzz fuzz-smoke install-user deb test-package clean
+.PHONY: deps deps-package install-packages build translations test run bench test-sanitize fuzz fuzz-smoke install-user deb test-package clean
 
 deps:
 	@$(MAKE) --no-print-directory install-packages LIST="$(PACKAGES)"
@@ -45,15 +46,23 @@ build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The translation files (translations/*.ts) take in the interface texts the
+# sources have gained, marked unfinished for a translator; the test
+# translations_complete fails until each is translated.
+translations: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	cmake --build $(BUILD) --target update_translations
+
 test: deps-package build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# Only what the window needs: the tests are built by `make test`. The program
-# is started through the link run/verbilo, so that its settings file is
-# run/verbilo.ini, which `make clean` keeps with the table copy.
+# Only the program and verbilo-db (linked as run/verbilo-db): the tests are
+# built by `make test`. The program is started through the link run/verbilo,
+# so that its settings file is run/verbilo.ini, which `make clean` keeps with
+# the table copy.
 run: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-	cmake --build $(BUILD) -j $(JOBS) --target verbilo
+	cmake --build $(BUILD) -j $(JOBS) --target verbilo verbilo-db
 	@./resources/first-run.sh $(BUILD)
 	./run/verbilo
 

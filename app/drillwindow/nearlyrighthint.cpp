@@ -1,6 +1,7 @@
 #include "app/drillwindow/nearlyrighthint.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QScreen>
 #include <QToolTip>
@@ -15,6 +16,11 @@ namespace {
 const QPoint TipOffset(2, 16);
 
 }  // namespace
+
+QString NearlyRightHint()
+{
+    return QCoreApplication::translate("TVerbiloDlg", "Nearly right: correct it, or Refuse");
+}
 
 void ShowNearlyRightHint(QWidget* box)
 {
@@ -33,10 +39,10 @@ void ShowNearlyRightHint(QWidget* box)
     if (const QScreen* screen = window->screen())
         if (place.y() + tipHeight > screen->availableGeometry().bottom())
             place.setY(frame.top() - 1 - tipHeight);
-    QToolTip::showText(place - TipOffset, NearlyRightHint, box);
+    QToolTip::showText(place - TipOffset, NearlyRightHint(), box);
 }
 
 void HideNearlyRightHint()
 {
-    if (QToolTip::isVisible() && QToolTip::text() == NearlyRightHint) QToolTip::hideText();
+    if (QToolTip::isVisible() && QToolTip::text() == NearlyRightHint()) QToolTip::hideText();
 }

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QWindow>
 #include <QStatusBar>
+#include <QStyle>
 #include <algorithm>
 #include <stdexcept>
 
@@ -117,9 +118,12 @@ QLabel* makeField(QWidget* fields, const QString& format, TFieldValue value)
 
 }  // namespace
 
-TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile, TDBClock clock)
+TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile, const std::string& table, TDBClock clock)
     : QMainWindow(nullptr), Options(iniFile), Host(Options), Clock(std::move(clock))
 {
+    // For this run only: the settings file keeps its own until the Options
+    // dialog, which shows this table, is accepted.
+    if (!table.empty()) Options.DatabaseFile.Text = table;
     setWindowTitle(tr("Verbilo"));
     setFont(NormalFont());
     // The display, the status bar and the background behind the controls
@@ -413,16 +417,33 @@ void TVerbiloDlg::DestroyRows()
     Database.reset();
 }
 
+int TVerbiloDlg::ButtonTextOverflow() const
+{
+    const int place = Zoomed(BoxRightGap - RowButtonGap - RowButtonWidth - 2 * Margin);
+    int overflow = 0;
+    for (const QPushButton* button : {ReadyButton, RefuseButton, ContinueButton}) {
+        const QStyle* style = button->style();
+        const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+        const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+        const int text = button->fontMetrics().horizontalAdvance(QString(button->text()).remove(u'&'));
+        overflow = std::max(overflow, text + 2 * (frame + margin) - place);
+    }
+    return overflow;
+}
+
 void TVerbiloDlg::LayOut()
 {
     // The layout's pixels are those of the actual size, zoomed with the
     // fonts. The widest translation sets the width, unless the status
-    // fields need more with the font in use.
+    // fields need more with the font in use. The buttons' column grows by
+    // what their texts lack, beside boxes as wide as ever.
+    const int buttonsExtra = ButtonTextOverflow();
     const int width =
-        std::max(Zoomed(static_cast<int>(Database ? Database->WidestTranslation() : 0) + 181), StatusWidth());
+        std::max(Zoomed(static_cast<int>(Database ? Database->WidestTranslation() : 0) + 181) + buttonsExtra,
+                 StatusWidth());
     const int margin = Zoomed(Margin);
     const int rowPitch = Zoomed(RowPitch);
-    const int boxRightGap = Zoomed(BoxRightGap);
+    const int boxRightGap = Zoomed(BoxRightGap) + buttonsExtra;
     const int rowButtonGap = Zoomed(RowButtonGap);
     const int rowButtonWidth = Zoomed(RowButtonWidth);
     const int displayHeight = Display->ComputeHeight();

@@ -40,9 +40,12 @@ class TVerbiloDlg : public QMainWindow, public TAnswerBoxHost, public TZoomedWin
     Q_OBJECT
 public:
     // Reads the settings and opens the table; throws when no table opens.
-    // `clock` gives today's date (for the due test and the written dates)
-    // and the seconds that seed the walk; tests give their own.
-    explicit TVerbiloDlg(const TIniFile& iniFile, TDBClock clock = {});
+    // `table`, when given, is drilled in place of the settings' "File Name"
+    // (an absolute path). `clock` gives today's date (for the due test and
+    // the written dates) and the seconds that seed the walk; tests give
+    // their own.
+    explicit TVerbiloDlg(const TIniFile& iniFile, const std::string& table = std::string(),
+                         TDBClock clock = {});
     ~TVerbiloDlg() override;
 
     // Once the window exists: fonts, size, place and the first question.
@@ -180,6 +183,10 @@ private:
     void RunCommand(unsigned command);
     bool TakeWindowKey(QObject* watched, QEvent* event);
     void LayOut();
+    // The pixels the Ready, Refuse and Continue buttons need beyond their
+    // place to show their texts whole (a translation may be longer than
+    // the English), 0 when the texts fit.
+    int ButtonTextOverflow() const;
     // The boxes' edit fields, row by row.
     std::vector<QLineEdit*> Edits() const;
     // The texts of the boxes as the learner reads them, before a verdict

@@ -27,7 +27,7 @@ protected:
         TDBClock clock;
         clock.Today = [this] { return Day; };
         clock.Seconds = [] { return std::int64_t{0}; };
-        Window = std::make_unique<TVerbiloDlg>(IniFile, clock);
+        Window = std::make_unique<TVerbiloDlg>(IniFile, std::string(), clock);
         Window->SetupWindow();
     }
     std::string Question() { return Window->Display->Text(); }
