@@ -663,10 +663,17 @@ TEST_F(WindowSize, TheWidestOfManyRandomTextsIsTheWidestMeasuredWhole)
     const QFontMetrics bold(BoldFont());
     const struct {
         const char* codepage;
+        const char* settings;
         QString letters;
     } cases[] = {
-        {"cp1252", QStringLiteral("AVWTYLPFkoeary.,-' fiflÄÖéàç\u00A0\u00AD1")},
-        {"cp1251", QStringLiteral("AVTYГДЛУЬЪёЁйфыаеои.,-' fiб\u00A0№")},
+        {"cp1252", "", QStringLiteral("AVWTYLPFkoeary.,-' fiflÄÖéàç\u00A0\u00AD1")},
+        {"cp1251", "", QStringLiteral("AVTYГДЛУЬЪёЁйфыаеои.,-' fiб\u00A0№")},
+        // Texts of many ligatures, as random Latin words have them.
+        {"cp1252", "", QStringLiteral("ffilt AVWTrvy")},
+        // UTF-8: Cyrillic and Latin letters, phonetic letters, the
+        // punctuation of the general block, a combining mark and a
+        // character the bound leaves to the whole measuring.
+        {"utf8", "Code Page=65001\n", QStringLiteral("AVTYГДЛУЬЪёЁйфыбаеои.,-' fiflʃəˈŋæ—…№\u00A0\u0301€中")},
     };
     std::mt19937 random(3);
     for (const auto& c : cases) {
@@ -680,7 +687,7 @@ TEST_F(WindowSize, TheWidestOfManyRandomTextsIsTheWidestMeasuredWhole)
                 rows.push_back({{"word", testsupport::Encode(text.toStdString(), c.codepage)}});
             }
             Window.reset();
-            MakeFiles("WORD C(20); T1 C(20); LASTCHANGE D; COUNT N(2,0)", rows, "", "", c.codepage);
+            MakeFiles("WORD C(60); T1 C(60); LASTCHANGE D; COUNT N(2,0)", rows, c.settings, "", c.codepage);
             Open();
             ASSERT_GT(Window->Database->AnswerList().size(), 250u);
             // Every due text as the table holds it, measured whole.
