@@ -146,6 +146,9 @@ TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile) : QMainWindow(nullptr), Option
     RunClock.start();
     connect(&IdleTimer, &QTimer::timeout, this, [this] { Idle(); });
     IdleTimer.setInterval(0);
+    connect(this, &TVerbiloDlg::FirstPainted, this, [this] {
+        if (!DedupDone) IdleTimer.start();
+    });
 
     CurrentDlg = this;
     try {
@@ -373,7 +376,18 @@ void TVerbiloDlg::SetupWindow()
 {
     for (QPushButton* button : {ReadyButton, RefuseButton, ContinueButton}) button->setFont(NormalFont());
     PlaceWindow();
-    if (!DedupDone) IdleTimer.start();
+    // The idle work begins once the question has been painted; a timer of
+    // no delay started now would run before the window is even exposed.
+    if (!DedupDone && Painted) IdleTimer.start();
+}
+
+void TVerbiloDlg::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+    if (Painted) return;
+    Painted = true;
+    // Queued, so that the frame just painted reaches the screen first.
+    QMetaObject::invokeMethod(this, &TVerbiloDlg::FirstPainted, Qt::QueuedConnection);
 }
 
 void TVerbiloDlg::PlaceWindow()
