@@ -196,6 +196,9 @@ private:
     std::uint32_t DecodeBookkeeping(const char* record, std::size_t got);
     // The bookkeeping of a record read in full, decoded.
     TRecordView View(const char* record) const;
+    // The date bytes last decoded by View and their day number.
+    mutable std::uint64_t LastDateBytes = 0;
+    mutable std::uint32_t LastDateNumber = 0;
     bool IsDue(char deleted, std::uint32_t count, std::uint32_t age) const;
 
     TOptions* Options;

@@ -1,7 +1,12 @@
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "database/daynumber.h"
 #include "database/dbfile.h"
@@ -33,13 +38,60 @@ long GroupNumber(const char* text)
 }
 
 // A field's text: its bytes with the trailing spaces removed, up to the
-// first NUL, as TrimRight leaves a field buffer.
+// first NUL, as TrimRight leaves a field buffer. Sixteen bytes at a time
+// where the processor has the instructions for it: most of a translation
+// field is the blanks after its text.
 std::string_view FieldText(const char* field, std::uint32_t length)
 {
     std::uint32_t end = length;
-    while (end > 0 && field[end - 1] == ' ') --end;
-    const void* nul = std::memchr(field, '\0', end);
-    return {field, nul ? std::size_t(static_cast<const char*>(nul) - field) : end};
+#ifdef __SSE2__
+    const __m128i blanks = _mm_set1_epi8(' ');
+    while (end >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + end - 16));
+        const unsigned others = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, blanks))) & 0xFFFFu;
+        if (others != 0) {
+            end -= unsigned(std::countl_zero(others)) - 16;
+            break;
+        }
+        end -= 16;
+    }
+    if (end < 16)
+#endif
+        while (end > 0 && field[end - 1] == ' ') --end;
+    // A NUL byte ends the text; there is none in nearly every field.
+    std::uint32_t i = 0;
+#ifdef __SSE2__
+    const __m128i zeros = _mm_setzero_si128();
+    // Whole blocks of the field, also where they reach past the text.
+    for (; i < end && i + 16 <= length; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + i));
+        const unsigned nuls = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, zeros)));
+        if (nuls != 0) return {field, std::min(end, i + unsigned(std::countr_zero(nuls)))};
+    }
+#endif
+    for (; i < end; ++i)
+        if (field[i] == '\0') return {field, i};
+    return {field, end};
+}
+
+// The day number of a LASTCHANGE field: the blank date of a word never
+// drilled and a date of eight digits at once, anything else as atol reads
+// its groups.
+std::uint32_t DateNumberOf(const char* date)
+{
+    std::uint64_t word;
+    std::memcpy(&word, date, 8);
+    if (word == 0x2020202020202020u) return 0;
+    std::uint32_t digits[8];
+    bool plain = true;
+    for (int i = 0; i < 8; ++i) {
+        digits[i] = static_cast<unsigned char>(date[i]) - unsigned('0');
+        plain = plain && digits[i] <= 9;
+    }
+    if (plain)
+        return DayNumber(long(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3]),
+                         long(digits[4] * 10 + digits[5]), long(digits[6] * 10 + digits[7]));
+    return DayNumber(GroupNumber<4>(date), GroupNumber<2>(date + 4), GroupNumber<2>(date + 6));
 }
 
 }  // namespace
@@ -87,8 +139,23 @@ TDBFile::TRecordView TDBFile::View(const char* record) const
     view.Bytes = record;
     view.Deleted = record[0] != ' ';
     const char* date = record + TableLayout.RecordLength - BookkeepingWidth;
-    view.DateNumber = DayNumber(GroupNumber<4>(date), GroupNumber<2>(date + 4), GroupNumber<2>(date + 6));
-    view.Count = static_cast<std::uint32_t>(GroupNumber<2>(date + 8));
+    // Many records share their date with the one before.
+    std::uint64_t dateBytes;
+    std::memcpy(&dateBytes, date, 8);
+    if (dateBytes != LastDateBytes) {
+        LastDateBytes = dateBytes;
+        LastDateNumber = DateNumberOf(date);
+    }
+    view.DateNumber = LastDateNumber;
+    // COUNT is right-aligned: a blank and a digit, or two digits.
+    const char tens = date[8], ones = date[9];
+    const bool digit = ones >= '0' && ones <= '9';
+    if (digit && tens == ' ')
+        view.Count = std::uint32_t(ones - '0');
+    else if (digit && tens >= '0' && tens <= '9')
+        view.Count = std::uint32_t((tens - '0') * 10 + (ones - '0'));
+    else
+        view.Count = static_cast<std::uint32_t>(GroupNumber<2>(date + 8));
     // Unsigned on purpose: a date after today gives a very large age.
     view.Age = TodayNumber - view.DateNumber;
     view.Due = IsDue(record[0], view.Count, view.Age);

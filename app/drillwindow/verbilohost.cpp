@@ -38,6 +38,8 @@ TLetters LettersOf(const TCodePage& page)
     return letters;
 }
 
+constexpr std::int32_t Unmeasured = INT32_MIN;
+
 }  // namespace
 
 TVerbiloHost::TVerbiloHost(TOptions& options) : Options(options), PageLetters(LettersOf(Page)) {}
@@ -64,31 +66,37 @@ unsigned TVerbiloHost::BoldTextWidth(std::string_view view)
     const std::int64_t limit = std::int64_t(WidestWhole) * 64 + 31;
     std::int64_t bound = 0;
     unsigned previous = NoSlot;
+    const std::int32_t* advance = Advance.data();
+    std::int32_t* kerning = Kerning.data();
     const auto add = [&](std::uint16_t slot) {
         if (slot == NoSlot) return false;
-        bound += Advance[slot];
-        if (previous != NoSlot) bound += PairKerning(previous, slot);
+        bound += advance[slot];
+        if (previous != NoSlot) {
+            const std::int32_t pair = kerning[previous * Slots + slot];
+            bound += pair != Unmeasured ? pair : PairKerning(previous, slot);
+        }
         previous = slot;
         return bound <= limit;
     };
     bool proven = true;
     if (!Page.IsUtf8()) {
+        const std::uint16_t* byteSlots = SlotOfCode.data();
         for (std::size_t i = 0; i < view.size() && proven; ++i)
-            proven = add(SlotOfCode[static_cast<unsigned char>(view[i])]);
+            proven = add(byteSlots[static_cast<unsigned char>(view[i])]);
     } else {
         for (std::size_t i = 0; i < view.size() && proven;) {
             const auto lead = static_cast<unsigned char>(view[i]);
-            // Only the one- to three-byte forms reach the code points
+            if (lead < 0x80) {
+                proven = add(SlotOf(lead));
+                ++i;
+                continue;
+            }
+            // Only the two- and three-byte forms reach the code points
             // bounded here; anything else, malformed sequences included,
             // is measured whole.
-            const std::size_t length = lead < 0x80                   ? 1
-                                       : lead >= 0xC2 && lead < 0xE0 ? 2
-                                       : lead >= 0xE0 && lead < 0xF0 ? 3
-                                                                     : 0;
+            const std::size_t length = lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3 : 0;
             char32_t code = CodeLimit;
-            if (length == 1) {
-                code = lead;
-            } else if (length > 1 && i + length <= view.size()) {
+            if (length > 1 && i + length <= view.size()) {
                 code = lead & (length == 2 ? 0x1F : 0x0F);
                 for (std::size_t k = 1; k < length; ++k) {
                     const auto next = static_cast<unsigned char>(view[i + k]);
@@ -97,8 +105,8 @@ unsigned TVerbiloHost::BoldTextWidth(std::string_view view)
                 }
                 if (code < (length == 2 ? 0x80u : 0x800u)) code = CodeLimit;
             }
-            proven = add(SlotOf(code));
-            i += length;
+            proven = add(code < CodeLimit ? SlotOf(code) : NoSlot);
+            i += length == 0 ? 1 : length;
         }
     }
     if (proven) return static_cast<unsigned>((bound + 32) >> 6);
@@ -118,8 +126,6 @@ unsigned TVerbiloHost::MeasuredWhole(std::string_view view)
 }
 
 namespace {
-
-constexpr std::int32_t Unmeasured = INT32_MIN;
 
 std::int32_t Sixtyfourths(qreal pixels) { return static_cast<std::int32_t>(std::llround(pixels * 64)); }
 
@@ -181,11 +187,9 @@ std::int32_t TVerbiloHost::PairKerning(unsigned first, unsigned second)
     return kerning;
 }
 
-std::uint16_t TVerbiloHost::SlotOf(char32_t code)
+std::uint16_t TVerbiloHost::NewSlot(char32_t code)
 {
-    if (code >= SlotOfCode.size()) return NoSlot;
     std::uint16_t& slot = SlotOfCode[code];
-    if (slot != Unseen) return slot;
     // A code point seen for the first time takes the next slot.
     if (SlotsUsed == Slots) return slot = NoSlot;
     slot = static_cast<std::uint16_t>(SlotsUsed++);

@@ -54,7 +54,12 @@ private:
     void PrepareMeasuring();
     // The slot of a code point in the tables of the bound; NoSlot for one
     // whose texts are measured whole.
-    std::uint16_t SlotOf(char32_t code);
+    std::uint16_t SlotOf(char32_t code)
+    {
+        const std::uint16_t slot = SlotOfCode[code];
+        return slot != Unseen ? slot : NewSlot(code);
+    }
+    std::uint16_t NewSlot(char32_t code);
     std::int32_t PairKerning(unsigned first, unsigned second);
     unsigned MeasuredWhole(std::string_view view);
 

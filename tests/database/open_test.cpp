@@ -583,3 +583,80 @@ TEST_F(OpenTest, FieldsAreCountedToTheTerminatorNotFromTheHeaderLength)
     EXPECT_EQ(db->TranslationCount(), 2u);
     EXPECT_EQ(db->AnswerList(), (std::vector<std::string>{"Haus", "maison"}));
 }
+
+namespace {
+
+// A field's text as a C string read from the field with its trailing
+// blanks turned into NULs: blanks before a NUL stay.
+std::string FieldTextOf(std::string bytes)
+{
+    while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
+    return bytes.substr(0, bytes.find('\0'));
+}
+
+}  // namespace
+
+// Fields of widths on either side of the blocks the trimming reads, with
+// texts of every length, blanks inside them and NUL bytes anywhere.
+TEST_F(OpenTest, TranslationsAreTrimmedAndEndAtANulInFieldsOfAnyWidth)
+{
+    for (const unsigned width : {1u, 5u, 8u, 15u, 16u, 17u, 24u, 33u, 40u}) {
+        SCOPED_TRACE(width);
+        std::vector<std::string> fields;
+        for (unsigned length = 0; length <= width; ++length)
+            for (const int nul : {-1, 0, int(length / 2), int(length), int(width) - 1}) {
+                std::string bytes(width, ' ');
+                for (unsigned i = 0; i < length; ++i) bytes[i] = i % 5 == 2 ? ' ' : char('a' + i % 26);
+                if (nul >= 0 && unsigned(nul) < width) bytes[std::size_t(nul)] = '\0';
+                fields.push_back(bytes);
+            }
+        MakeTable("WORD C(4); T1 C(" + std::to_string(width) + "); LASTCHANGE D; COUNT N(2,0)",
+                  std::vector<testsupport::TRow>(fields.size(), testsupport::TRow{{"w", "x"}}));
+        std::vector<unsigned char> table = testsupport::ReadBytes(TablePath);
+        const testsupport::TTableLayout layout = testsupport::ReadLayout(TablePath);
+        std::vector<std::string> expected;
+        for (std::size_t r = 0; r < fields.size(); ++r) {
+            std::copy(fields[r].begin(), fields[r].end(),
+                      table.begin() + static_cast<std::ptrdiff_t>(layout.RecordOffset(std::uint32_t(r)) + 5));
+            if (!FieldTextOf(fields[r]).empty()) expected.push_back(FieldTextOf(fields[r]));
+        }
+        testsupport::WriteBytes(TablePath, table);
+        auto db = OpenTable();
+        ASSERT_TRUE(db->IsOpen());
+        EXPECT_EQ(db->DueCount(), fields.size());
+        EXPECT_EQ(db->AnswerList(), expected);
+    }
+}
+
+// Dates and counts as other programs write them: blank, digits, blanks
+// before the digits, a sign; each group is read as atol reads it ("2024 314"
+// is 14 March, a COUNT of -1 is far beyond any maximum).
+TEST_F(OpenTest, LastChangeAndCountAreReadInEveryForm)
+{
+    Options->MaximumCount = 10;
+    Options->Ages = {TAge{1, 30}};
+    const struct {
+        const char* date;
+        const char* count;
+        bool due;
+    } cases[] = {{"        ", "  ", true},  {"20240314", " 1", false}, {"20240314", "01", false},
+                 {"20240314", "1 ", false}, {"20240214", " 1", true},  {"20240214", "10", false},
+                 {"2024 314", " 1", false}, {" 2024031", " 1", true},  {"20240314", "-1", false},
+                 {"20240314", "+1", false}, {"20241301", " 1", true},  {"20240314", " 0", true}};
+    std::vector<testsupport::TRow> rows;
+    for (std::size_t i = 0; i < std::size(cases); ++i) rows.push_back({{"w", "t" + std::to_string(i)}});
+    MakeTable(PlainFields, rows);
+    std::vector<unsigned char> table = testsupport::ReadBytes(TablePath);
+    const testsupport::TTableLayout layout = testsupport::ReadLayout(TablePath);
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::uint64_t end = layout.RecordOffset(std::uint32_t(i)) + layout.RecordLength;
+        std::copy(cases[i].date, cases[i].date + 8, table.begin() + static_cast<std::ptrdiff_t>(end - 10));
+        std::copy(cases[i].count, cases[i].count + 2, table.begin() + static_cast<std::ptrdiff_t>(end - 2));
+        if (cases[i].due) expected.push_back("t" + std::to_string(i));
+    }
+    testsupport::WriteBytes(TablePath, table);
+    auto db = OpenTable();
+    ASSERT_TRUE(db->IsOpen());
+    EXPECT_EQ(db->AnswerList(), expected);
+}
