@@ -7,22 +7,30 @@ FUZZ_BUILD ?= build-fuzz
 DEB_BUILD  ?= build-deb
 JOBS       ?= $(shell nproc)
 
-# Every Debian package the build, the tests, the benchmarks and the tools need.
-PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-private-dev libgtest-dev libgmock-dev \
+# The Debian packages that building and running the program need (make run),
+# and those the tests, the benchmarks, the manual pages, the icons and the
+# tools need besides (make test, make build): `make deps` installs both,
+# `make deps-run` the first only.
+RUN_PACKAGES := cmake make g++ qt6-base-dev qt6-base-private-dev
+TEST_PACKAGES := pkg-config libgtest-dev libgmock-dev \
             libbenchmark-dev python3 python3-dbf clang-14 libclang-rt-14-dev clang-format \
             desktop-file-utils librsvg2-bin xvfb xdotool scdoc groff-base \
             openbox x11-xkb-utils x11-utils imagemagick \
             gdal-bin shapelib python3-dbfread pgdbf
+PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES)
 # What making and checking the Debian package needs besides (make deb, the
 # package test of make test): kept apart so that `make run` waits for none of it.
 PACKAGE_TOOLS := dpkg-dev binutils lintian appstream man-db
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps deps-package install-packages build test run bench test-sanitize fuzz fuzz-smoke install-user deb test-package clean
+.PHONY: deps deps-run deps-package install-packages build test run bench test-sanitize fuzz fuzz-smoke install-user deb test-package clean
 
 deps:
 	@$(MAKE) --no-print-directory install-packages LIST="$(PACKAGES)"
+
+deps-run:
+	@$(MAKE) --no-print-directory install-packages LIST="$(RUN_PACKAGES)"
 
 deps-package: deps
 	@$(MAKE) --no-print-directory install-packages LIST="$(PACKAGE_TOOLS)"
@@ -40,17 +48,18 @@ install-packages:
 
 # Configuring every time is cheap and picks up files that appeared since.
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERBILO_PROGRAM_ONLY=OFF > /dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: deps-package build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# Only what the window needs: the tests are built by `make test`. The program
-# is started through the link run/verbilo, so that its settings file is
+# Only what the window needs: the packages of RUN_PACKAGES, the program
+# configured alone; the tests are built by `make test`. The program is
+# started through the link run/verbilo, so that its settings file is
 # run/verbilo.ini, which `make clean` keeps with the table copy.
-run: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+run: deps-run
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERBILO_PROGRAM_ONLY=ON > /dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target verbilo
 	@./resources/first-run.sh $(BUILD)
 	./run/verbilo
@@ -77,7 +86,7 @@ fuzz-smoke: fuzz
 	@./fuzz/run.sh $(FUZZ_BUILD) 60
 
 install-user: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERBILO_PROGRAM_ONLY=OFF > /dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target verbilo_installed
 	cmake --install $(BUILD) --prefix $(HOME)/.local
 

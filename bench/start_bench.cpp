@@ -54,6 +54,17 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// The peak resident memory of this process, printed for the parent.
+void PrintPeak()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    char line[256];
+    while (status && std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, "VmHWM:", 6) == 0) std::printf("peak-kb %ld\n", std::atol(line + 6));
+    if (status) std::fclose(status);
+    std::fflush(stdout);
+}
+
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -87,10 +98,11 @@ void MakeTables(const std::string& dir)
     }
 }
 
-// A read() of the whole file, as fast as the file can be had.
+// A read() of the whole file in the blocks the program's own reader takes
+// (256 KiB), as fast as the file can be had.
 double ReadMs(const std::string& path)
 {
-    static std::vector<char> buffer(1 << 20);
+    static std::vector<char> buffer(256 * 1024);
     const auto start = Clock::now();
     const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0) throw std::runtime_error("cannot open " + path);
@@ -106,18 +118,16 @@ struct TChild {
 };
 
 // Runs a program to its end: wall time, peak memory and what it printed.
-TChild Spawn(const std::vector<std::string>& arguments, bool quiet = true)
+TChild Spawn(const std::vector<std::string>& arguments, bool toNull = false)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) throw std::runtime_error("no pipe");
     const auto start = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
-        dup2(pipeEnds[1], 1);
-        if (quiet) {
-            const int null = ::open("/dev/null", O_WRONLY);
-            dup2(null, 2);
-        }
+        const int null = ::open("/dev/null", O_WRONLY);
+        dup2(toNull ? null : pipeEnds[1], 1);
+        dup2(null, 2);
         ::close(pipeEnds[0]);
         std::vector<char*> argv;
         for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
@@ -135,7 +145,10 @@ TChild Spawn(const std::vector<std::string>& arguments, bool quiet = true)
     rusage usage{};
     wait4(child, &status, 0, &usage);
     result.Ms = Ms(Clock::now() - start);
-    result.MaxRssMb = double(usage.ru_maxrss) / 1024.0;
+    // A child reports its own peak (VmHWM): the one of wait4 starts from
+    // the parent's at the fork.
+    const auto peak = result.Out.find("peak-kb ");
+    if (peak != std::string::npos) result.MaxRssMb = std::atof(result.Out.c_str() + peak + 8) / 1024.0;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error(arguments[0] + " " + arguments[1] + " failed");
     return result;
@@ -174,7 +187,7 @@ void CompareScans(const std::vector<TTable>& tables, int runs)
         ReadMs(table.Path());  // into the page cache
         for (int run = 0; run < runs; ++run) {
             const double read = ReadMs(table.Path());
-            const double cat = Spawn({"/bin/cat", table.Path()}).Ms;
+            const double cat = Spawn({"/bin/cat", table.Path()}, true).Ms;
             const double scan = ScanMs(table, due, widest);
             reads.push_back(read);
             cats.push_back(cat);
@@ -221,7 +234,9 @@ int FirstPaint(const char* iniPath, int argc, char** argv)
     TVerbiloDlg window(ini);
     QObject::connect(&window, &TVerbiloDlg::FirstPainted, &application, [] { QCoreApplication::exit(0); });
     window.SetupWindow();
-    return application.exec();
+    const int result = application.exec();
+    PrintPeak();
+    return result;
 }
 
 // The anchor: a main window with one label, built the same way.
@@ -244,7 +259,9 @@ int Anchor(int argc, char** argv)
     } watch;
     window.installEventFilter(&watch);
     window.show();
-    return application.exec();
+    const int result = application.exec();
+    PrintPeak();
+    return result;
 }
 
 // Every search key of the first box, with a typed text that finds many.
