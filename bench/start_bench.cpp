@@ -54,6 +54,16 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// The moment of the first paint on the clock the parent started from
+// (steady_clock is CLOCK_MONOTONIC, the same in every process).
+void PrintPainted()
+{
+    std::printf(
+        "painted-ns %lld\n",
+        static_cast<long long>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count()));
+}
+
 // The peak resident memory of this process, printed for the parent.
 void PrintPeak()
 {
@@ -112,6 +122,7 @@ double ReadMs(const std::string& path)
 }
 
 struct TChild {
+    // From the start of the process to its first paint.
     double Ms = 0;
     double MaxRssMb = 0;
     std::string Out;
@@ -145,6 +156,11 @@ TChild Spawn(const std::vector<std::string>& arguments, bool toNull = false)
     rusage usage{};
     wait4(child, &status, 0, &usage);
     result.Ms = Ms(Clock::now() - start);
+    const auto painted = result.Out.find("painted-ns ");
+    if (painted != std::string::npos)
+        result.Ms =
+            Ms(Clock::time_point(std::chrono::nanoseconds(std::atoll(result.Out.c_str() + painted + 11))) -
+               start);
     // A child reports its own peak (VmHWM): the one of wait4 starts from
     // the parent's at the fork.
     const auto peak = result.Out.find("peak-kb ");
@@ -208,6 +224,7 @@ void CompareStarts(const std::vector<TTable>& tables, int runs)
                 runs);
     std::printf("  %-16s %9s %9s %7s %10s %10s\n", "table", "anchor ms", "start ms", "ratio", "anchor MB",
                 "peak MB");
+    std::printf("  (start: to the first paint; peak: with the answer list collected after it)\n");
     for (const TTable& table : tables) {
         std::vector<double> anchors, starts, ratios, anchorRss, rss;
         for (int run = 0; run < runs; ++run) {
@@ -232,7 +249,13 @@ int FirstPaint(const char* iniPath, int argc, char** argv)
     const TProgramFonts fonts;
     const TIniFile ini(iniPath);
     TVerbiloDlg window(ini);
-    QObject::connect(&window, &TVerbiloDlg::FirstPainted, &application, [] { QCoreApplication::exit(0); });
+    // At the first paint, and the peak memory once the idle work has
+    // collected the answer list as well.
+    QObject::connect(&window, &TVerbiloDlg::FirstPainted, &application, [&window] {
+        PrintPainted();
+        window.Answers();
+        QCoreApplication::exit(0);
+    });
     window.SetupWindow();
     const int result = application.exec();
     PrintPeak();
@@ -253,7 +276,12 @@ int Anchor(int argc, char** argv)
         {
             if (event->type() == QEvent::Paint)
                 QMetaObject::invokeMethod(
-                    qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+                    qApp,
+                    [] {
+                        PrintPainted();
+                        QCoreApplication::exit(0);
+                    },
+                    Qt::QueuedConnection);
             return false;
         }
     } watch;
@@ -277,13 +305,13 @@ void TimeSearches(const TTable& table, int runs)
         const char* Typed;
         void (TVerbiloComboBox::*Command)();
     };
-    const TKey keys[] = {{"F2", "б", &TVerbiloComboBox::CmStartingWord},
-                         {"F3", "о", &TVerbiloComboBox::CmContiguousWord},
+    const TKey keys[] = {{"F2", "дом", &TVerbiloComboBox::CmStartingWord},
+                         {"F3", "земля", &TVerbiloComboBox::CmContiguousWord},
                          {"F4", "", &TVerbiloComboBox::CmToggleList},
                          {"F5", "по", &TVerbiloComboBox::CmStartingChars},
                          {"F6", "ое", &TVerbiloComboBox::CmContiguousChars},
                          {"F7", "бо", &TVerbiloComboBox::CmInterlacingChars},
-                         {"F8", "до", &TVerbiloComboBox::CmInterlacingPhrases},
+                         {"F8", "дорога", &TVerbiloComboBox::CmInterlacingPhrases},
                          {"F9", "*ба*", &TVerbiloComboBox::CmWildcardMatches}};
     // The first search collects the answer list, as the idle work would.
     window.Answers();
