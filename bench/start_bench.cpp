@@ -16,7 +16,8 @@
 // --make-tables DIR` leaves the tables and their settings in DIR for timing
 // whole commands from outside: `verbilo DIR/<table>.ini` is not how the
 // program takes its settings, so `bench_start --first-paint DIR/<table>.ini`
-// starts as the program does and ends at its first paint.
+// starts as the program does and ends at its first paint; `bench_start
+// --starts DIR [RUNS]` compares the starts alone on those tables.
 
 #include <QApplication>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include <QMainWindow>
 #include <QTest>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -134,18 +136,23 @@ TChild Spawn(const std::vector<std::string>& arguments, bool toNull = false)
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) throw std::runtime_error("no pipe");
     const auto start = Clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        dup2(toNull ? null : pipeEnds[1], 1);
-        dup2(null, 2);
-        ::close(pipeEnds[0]);
-        std::vector<char*> argv;
-        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    // Spawned, not forked: a copy of this process's memory would be made
+    // before the child runs, and counted in its time.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (toNull)
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    else
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::vector<char*> argv;
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) throw std::runtime_error("cannot start " + arguments[0]);
     ::close(pipeEnds[1]);
     TChild result;
     char chunk[4096];
@@ -347,6 +354,11 @@ int main(int argc, char** argv)
         if (argc == 2 && std::strcmp(argv[1], "--anchor") == 0) return Anchor(argc, argv);
         if (argc == 3 && std::strcmp(argv[1], "--make-tables") == 0) {
             MakeTables(argv[2]);
+            return 0;
+        }
+        // The starts alone, on tables made before with --make-tables.
+        if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--starts") == 0) {
+            CompareStarts(Tables(argv[2]), argc == 4 ? std::max(1, std::atoi(argv[3])) : 7);
             return 0;
         }
         const int runs = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 7;

@@ -179,7 +179,7 @@ std::int32_t TVerbiloHost::PairKerning(unsigned first, unsigned second)
         // The advances without their allowance for rounding; two roundings
         // of adjusted advances lie between this and the kerning itself.
         const std::int32_t allowance = RoundedAdvances ? 32 : 0;
-        std::int32_t measured = Sixtyfourths(QFontMetricsF(BoldFont()).horizontalAdvance(pair)) -
+        std::int32_t measured = Sixtyfourths(Metrics->horizontalAdvance(pair)) -
                                 (Advance[first] - allowance) - (Advance[second] - allowance);
         if (RoundedAdvances) measured += 64;
         kerning = std::max(0, measured);
@@ -195,8 +195,7 @@ std::uint16_t TVerbiloHost::NewSlot(char32_t code)
     slot = static_cast<std::uint16_t>(SlotsUsed++);
     const QString text = QString(QChar(static_cast<char16_t>(code)));
     SlotText[slot] = text;
-    Advance[slot] =
-        Sixtyfourths(QFontMetricsF(BoldFont()).horizontalAdvance(text)) + (RoundedAdvances ? 32 : 0);
+    Advance[slot] = Sixtyfourths(Metrics->horizontalAdvance(text)) + (RoundedAdvances ? 32 : 0);
     return slot;
 }
 
@@ -210,6 +209,7 @@ void TVerbiloHost::PrepareMeasuring()
     SlotOfCode.assign(utf8 ? CodeLimit : 256, NoSlot);
 
     const QFont& font = BoldFont();
+    Metrics.emplace(font);
     const QRawFont raw = QRawFont::fromFont(font);
     if (!raw.isValid()) return;
     // Tables of another layout model, where nothing here is proven.

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QChar>
+#include <QFontMetricsF>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -82,5 +84,7 @@ private:
     bool RoundedAdvances = false;
     unsigned WidestWhole = 0;
     std::unordered_map<std::string, unsigned> Widths;
+    // The bold font's metrics, made once per scan.
+    std::optional<QFontMetricsF> Metrics;
     int WaitDepth = 0;
 };
