@@ -1,8 +1,14 @@
 #include <algorithm>
 #include <bit>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -133,7 +139,7 @@ std::uint32_t TDBFile::DecodeBookkeeping(const char* record, std::size_t got)
     return view.Age;
 }
 
-TDBFile::TRecordView TDBFile::View(const char* record) const
+TDBFile::TRecordView TDBFile::View(const char* record, TDateCache& dates) const
 {
     TRecordView view{};
     view.Bytes = record;
@@ -142,11 +148,11 @@ TDBFile::TRecordView TDBFile::View(const char* record) const
     // Many records share their date with the one before.
     std::uint64_t dateBytes;
     std::memcpy(&dateBytes, date, 8);
-    if (dateBytes != LastDateBytes) {
-        LastDateBytes = dateBytes;
-        LastDateNumber = DateNumberOf(date);
+    if (dateBytes != dates.Bytes) {
+        dates.Bytes = dateBytes;
+        dates.Number = DateNumberOf(date);
     }
-    view.DateNumber = LastDateNumber;
+    view.DateNumber = dates.Number;
     // COUNT is right-aligned: a blank and a digit, or two digits.
     const char tens = date[8], ones = date[9];
     const bool digit = ones >= '0' && ones <= '9';
@@ -200,6 +206,129 @@ void TDBFile::CollectAnswers(const char* record, bool store, bool measure)
         if (text.empty()) continue;
         if (store) Pool.AnswerList.push_back(text);
         if (measure) Pool.WidestTranslation = std::max(Pool.WidestTranslation, Host->BoldTextWidth(text));
+    }
+}
+
+struct TDBFile::TScanPart {
+    std::uint32_t Due = 0;
+    // The due records' non-empty translations, one after another.
+    std::string Texts;
+    std::vector<std::uint32_t> Lengths;
+    bool Ready = false;
+};
+
+void TDBFile::ReadPart(std::uint32_t from, std::uint32_t to, TScanPart& part) const
+{
+    TDateCache dates;
+    part.Lengths.reserve(std::size_t(to - from) * TableLayout.TranslationCount);
+    part.Texts.reserve(std::size_t(to - from) * TableLayout.TranslationCount * 16);
+    TSequentialReader reader(FileHandle, RecordOffset(from));
+    for (std::uint32_t i = from; i < to; ++i) {
+        std::size_t got = 0;
+        const char* record = reader.Next(TableLayout.RecordLength, got);
+        // The records behind the end of a table cut short are never due.
+        if (got < TableLayout.RecordLength) return;
+        if (!View(record, dates).Due) continue;
+        ++part.Due;
+        const char* field = record + TableLayout.TranslationsOffset;
+        for (std::uint32_t t = 0; t < TableLayout.TranslationCount;
+             ++t, field += TableLayout.TranslationLength) {
+            const std::string_view text = FieldText(field, TableLayout.TranslationLength);
+            if (text.empty()) continue;
+            part.Texts.append(text);
+            part.Lengths.push_back(static_cast<std::uint32_t>(text.size()));
+        }
+    }
+}
+
+void TDBFile::ScanRecords()
+{
+    const std::uint32_t count = TableLayout.RecordCount;
+    const unsigned threads = count < 2 * PartRecords || TableLayout.RecordLength < 1 + BookkeepingWidth
+                                 ? 1
+                                 : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const auto serial = [this] {
+        ForEachRecord([this](const TRecordView& record) {
+            if (!record.Due) return;
+            ++Pool.DueCount;
+            CollectAnswers(record.Bytes, !Pool.AnswersPending, true);
+        });
+    };
+    if (threads < 2) return serial();
+
+    // The parts are read ahead of the one measured here by at most a few
+    // parts a thread, so that the texts waiting take little memory.
+    const std::uint32_t parts = (count + PartRecords - 1) / PartRecords;
+    const std::uint32_t ahead = 2 * threads;
+    std::vector<TScanPart> read(parts);
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::uint32_t next = 0, measured = 0;
+    bool failed = false;
+    const auto work = [&] {
+        for (;;) {
+            std::uint32_t part = 0;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return next >= parts || failed || next < measured + ahead; });
+                if (next >= parts || failed) return;
+                part = next++;
+            }
+            TScanPart result;
+            bool ok = true;
+            try {
+                ReadPart(part * PartRecords, std::min(count, (part + 1) * PartRecords), result);
+            } catch (const std::exception&) {
+                ok = false;
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                failed = failed || !ok;
+                read[part] = std::move(result);
+                read[part].Ready = true;
+            }
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> workers;
+    try {
+        for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
+    } catch (const std::exception&) {
+        std::lock_guard<std::mutex> lock(mutex);
+        failed = true;
+    }
+    for (std::uint32_t part = 0; part < parts && !workers.empty(); ++part) {
+        TScanPart current;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return read[part].Ready || failed; });
+            if (failed) break;
+            current = std::move(read[part]);
+            measured = part + 1;
+        }
+        changed.notify_all();
+        Pool.DueCount += current.Due;
+        std::size_t at = 0;
+        for (const std::uint32_t length : current.Lengths) {
+            const std::string_view text(current.Texts.data() + at, length);
+            at += length;
+            if (!Pool.AnswersPending) Pool.AnswerList.push_back(text);
+            Pool.WidestTranslation = std::max(Pool.WidestTranslation, Host->BoldTextWidth(text));
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        failed = failed || workers.empty();
+    }
+    changed.notify_all();
+    for (std::thread& worker : workers) worker.join();
+    // Without the threads or their memory, the scan is done again here.
+    if (failed) {
+        Pool.DueCount = 0;
+        Pool.WidestTranslation = 0;
+        Pool.AnswerList = std::vector<std::string>{};
+        if (!Pool.AnswersPending) ReserveAnswers();
+        serial();
     }
 }
 

@@ -1,6 +1,8 @@
 // Opening the word table: the open loop, the structure checks with their
 // messages, and the scan that counts due records and collects the answers.
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "database/dbfheader.h"
@@ -659,4 +661,65 @@ TEST_F(OpenTest, LastChangeAndCountAreReadInEveryForm)
     auto db = OpenTable();
     ASSERT_TRUE(db->IsOpen());
     EXPECT_EQ(db->AnswerList(), expected);
+}
+
+// A table large enough to be read in parts by several threads: the due
+// count, the widest translation and the answer list in file order are
+// those of a walk record by record, whether the list waits or not.
+TEST_F(OpenTest, ALargeTableReadInPartsGivesWhatARecordByRecordWalkGives)
+{
+    Options->Ages = {TAge{1, 30}};
+    const std::uint32_t records = 150001;
+    MakeTable("WORD C(6); T1 C(14); T2 C(14); LASTCHANGE D; COUNT N(2,0)", {{{"w", "x", "y"}}});
+    testsupport::ExpandTable(TablePath, records);
+    std::vector<unsigned char> table = testsupport::ReadBytes(TablePath);
+    const testsupport::TTableLayout layout = testsupport::ReadLayout(TablePath);
+    std::uint32_t due = 0;
+    unsigned widest = 0;
+    std::vector<std::string> answers;
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+    for (std::uint32_t r = 0; r < records; ++r) {
+        char* record = reinterpret_cast<char*>(table.data() + layout.RecordOffset(r));
+        std::string fields[2];
+        for (std::string& text : fields) {
+            const unsigned length = next() % 15;
+            for (unsigned i = 0; i < length; ++i) text += char(i % 4 == 3 ? ' ' : 'a' + next() % 26);
+        }
+        for (int f = 0; f < 2; ++f) {
+            std::string bytes = fields[f];
+            bytes.resize(14, ' ');
+            std::memcpy(record + 7 + 14 * f, bytes.data(), 14);
+        }
+        const unsigned kind = next() % 5;
+        const bool deleted = kind == 0;
+        const bool resting = kind == 1;  // answered yesterday: rests for 30 days
+        const bool learned = kind == 2;
+        record[0] = deleted ? '*' : ' ';
+        std::memcpy(record + layout.RecordLength - 10, resting || learned ? "20240314" : "        ", 8);
+        std::memcpy(record + layout.RecordLength - 2, learned ? "10" : resting ? " 3" : "  ", 2);
+        if (deleted || resting || learned) continue;
+        ++due;
+        for (std::string& text : fields) {
+            while (!text.empty() && text.back() == ' ') text.pop_back();
+            if (text.empty()) continue;
+            widest = std::max(widest, unsigned(text.size()) * 7);
+            answers.push_back(text);
+        }
+    }
+    testsupport::WriteBytes(TablePath, table);
+    for (const bool defer : {false, true}) {
+        SCOPED_TRACE(defer ? "the list waits" : "the list at once");
+        Host.Defer = defer;
+        auto db = OpenTable();
+        ASSERT_TRUE(db->IsOpen());
+        EXPECT_EQ(db->DueCount(), due);
+        EXPECT_EQ(db->WidestTranslation(), widest);
+        if (defer) {
+            EXPECT_EQ(db->AnswerList().size(), 0u);
+            db->CollectAnswerList();
+        }
+        EXPECT_TRUE(db->AnswerList() == answers);
+        EXPECT_EQ(db->AnswerList().size(), answers.size());
+    }
 }
