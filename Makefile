@@ -7,15 +7,18 @@ FUZZ_BUILD ?= build-fuzz
 DEB_BUILD  ?= build-deb
 JOBS       ?= $(shell nproc)
 
-# The Debian packages that building and running the program need (make run),
-# and those the tests, the benchmarks, the manual pages, the icons and the
-# tools need besides (make test, make build): `make deps` installs both,
-# `make deps-run` the first only.
-RUN_PACKAGES := cmake make g++ qt6-base-dev qt6-base-private-dev
-TEST_PACKAGES := pkg-config libgtest-dev libgmock-dev \
+# The Debian packages that building and running the program need (make run:
+# the compiler, Qt, the speech client library, and speech-dispatcher with a
+# voice so that Speak speaks), and those the tests, the benchmarks, the
+# manual pages, the icons and the tools need besides (make test, make build):
+# `make deps` installs both, `make deps-run` the first only.
+RUN_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-private-dev libspeechd-dev \
+            speech-dispatcher espeak-ng
+TEST_PACKAGES := libgtest-dev libgmock-dev \
             libbenchmark-dev python3 python3-dbf clang-14 libclang-rt-14-dev clang-format \
             desktop-file-utils librsvg2-bin xvfb xdotool scdoc groff-base \
             openbox x11-xkb-utils x11-utils imagemagick \
+            at-spi2-core python3-pyatspi dbus-daemon qt6ct \
             gdal-bin shapelib python3-dbfread pgdbf
 PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES)
 # What making and checking the Debian package needs besides (make deb, the

@@ -1,18 +1,15 @@
-#include <csignal>
-#include <pthread.h>
-
 #include "app/look/fonts.h"
 #include "app/verbiloapp.h"
 #include "app/look/zoom.h"
 #include "options/inifile.h"
+#include "platform/endsignals.h"
 #include "platform/settingspath.h"
 
 int main(int argc, char** argv)
 {
-    // Ending signals are taken up by the message loop (see TVerbiloApp::Run);
-    // blocked here so that no thread started later receives them instead.
-    const sigset_t endSignals = EndSignals();
-    pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
+    // Until the drill window runs, an ending signal ends the program at
+    // once: nothing is half done (see TVerbiloApp::Run for the rest).
+    InstallEndSignals(1);
 
     const TIniFile iniFile(SettingsFilePath(argc > 0 ? argv[0] : "verbilo"));
     TVerbiloApp application(argc, argv);

@@ -1,15 +1,18 @@
 #include "app/runoptions.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMessageBox>
 
 #include "app/look/fonts.h"
+#include "app/look/themecolours.h"
 #include "app/help/help.h"
 #include "app/firststart/firststart.h"
 #include "dialogs/verbilooptions.h"
+#include "options/inifile.h"
 #include "platform/profile.h"
 
-TDialogServices DialogServices() { return {NormalFont(), ShowHelp}; }
+TDialogServices DialogServices() { return {NormalFont(), ProgramColours().Dialog, ShowHelp}; }
 
 int RunOptions(QWidget* parent, TOptions& options)
 {
@@ -18,13 +21,18 @@ int RunOptions(QWidget* parent, TOptions& options)
     TFirstStart firstStart;
     const bool first = !FileExists(options.IniFile.FileName.Text);
     {
-        // The dialog object goes before the caller reads the settings again:
-        // destroying it commits and writes what OK accepted.
-        TVerbiloOptions dialog(parent, options, DialogServices());
-        if (first) firstStart.Offer(dialog);
-        result = dialog.Execute();
+        // Everything OK writes is one save of the file, so that it is never
+        // left with some of the new settings beside the old ones.
+        TIniFileSave save(options.IniFile);
+        {
+            // The dialog object goes before the caller reads the settings
+            // again: destroying it commits and writes what OK accepted.
+            TVerbiloOptions dialog(parent, options, DialogServices());
+            if (first) firstStart.Offer(dialog);
+            result = dialog.Execute();
+        }
+        if (first && result == IDOK) firstStart.Accepted(options);
     }
-    if (first && result == IDOK) firstStart.Accepted(options);
     // One message for the whole save, however many keys failed; the new
     // settings hold for this run all the same.
     if (options.IniFile.FailedWrites != failedBefore) ShowSaveProblem(parent, options.IniFile);
@@ -33,9 +41,9 @@ int RunOptions(QWidget* parent, TOptions& options)
 
 void ShowSaveProblem(QWidget* parent, const TIniFile& file)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Verbilo"),
-                    QStringLiteral("Cannot save the settings in ") +
-                        QFile::decodeName(QByteArray::fromStdString(file.FileName.Text)),
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("TVerbiloDlg", "Verbilo"),
+                    QCoreApplication::translate("TVerbiloDlg", "Cannot save the settings in %1")
+                        .arg(QFile::decodeName(QByteArray::fromStdString(file.FileName.Text))),
                     QMessageBox::Ok, parent);
     box.exec();
 }

@@ -1,27 +1,22 @@
 #include "app/verbiloapp.h"
 
+#include <QFile>
 #include <QIcon>
+#include <QMessageBox>
 #include <QSocketNotifier>
-#include <csignal>
-#include <sys/signalfd.h>
+#include <QThread>
+#include <cstdlib>
 #include <unistd.h>
 
 #include "app/drillwindow/verbilodlg.h"
+#include "options/inifile.h"
+#include "platform/endsignals.h"
+#include "platform/profile.h"
 
 TVerbiloApp::TVerbiloApp(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Verbilo"));
     setWindowIcon(QIcon(QStringLiteral(":/verbilo.png")));
-}
-
-sigset_t EndSignals()
-{
-    sigset_t ending;
-    sigemptyset(&ending);
-    sigaddset(&ending, SIGTERM);
-    sigaddset(&ending, SIGINT);
-    sigaddset(&ending, SIGHUP);
-    return ending;
 }
 
 // The window shows the application's icon.
@@ -30,39 +25,68 @@ std::unique_ptr<TVerbiloDlg> TVerbiloApp::InitMainWindow(const TIniFile& iniFile
     return std::make_unique<TVerbiloDlg>(iniFile);
 }
 
+namespace {
+
+// A request to end (logout, kill) while the drill window runs.
+void EndDrill(TVerbiloDlg* window)
+{
+    // A box or dialog of the drill has a loop of its own: ended, it would
+    // return to code that goes on (an Options dialog after a "Database
+    // Problem"). The window's place is saved as on Close, and the program
+    // ends here; every write of the program is complete by now, since
+    // they all run on this thread between two events.
+    if (QThread::currentThread()->loopLevel() > 1 || QApplication::activeModalWidget() ||
+        QApplication::activePopupWidget()) {
+        window->close();
+        std::_Exit(0);
+    }
+    // Otherwise the window closes the ordinary way.
+    QApplication::closeAllWindows();
+    QCoreApplication::quit();
+}
+
+}  // namespace
+
 int TVerbiloApp::Run(const TIniFile& iniFile)
 {
-    // A request to end (logout, kill) closes the window the ordinary way, so
-    // that its position is saved as on Close. The signals were blocked by
-    // the program entry before any thread started.
-    const sigset_t endSignals = EndSignals();
-    const int signalFile = signalfd(-1, &endSignals, SFD_CLOEXEC | SFD_NONBLOCK);
-    std::unique_ptr<QSocketNotifier> notifier;
-    if (signalFile != -1) {
-        notifier = std::make_unique<QSocketNotifier>(signalFile, QSocketNotifier::Read);
-        connect(notifier.get(), &QSocketNotifier::activated, this, [signalFile] {
-            signalfd_siginfo info;
-            while (read(signalFile, &info, sizeof info) == sizeof info) {}
-            QApplication::closeAllWindows();
-            QCoreApplication::quit();
-        });
+    // A folder or a pipe where the settings file should be: the drill runs
+    // on the defaults, and its settings cannot be kept.
+    if (IsNoFile(iniFile.FileName.Text)) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Verbilo"),
+                        tr("Cannot read the settings in %1:\nit is not a regular file.")
+                            .arg(QFile::decodeName(QByteArray::fromStdString(iniFile.FileName.Text))),
+                        QMessageBox::Ok);
+        box.exec();
     }
 
     int result = 1;
-    {
-        std::unique_ptr<TVerbiloDlg> window;
-        try {
-            window = InitMainWindow(iniFile);
-        } catch (...) {
-            // No table opened; its problems have been shown already.
-        }
-        if (window) {
-            window->SetupWindow();
-            // The game may already be over at the first question.
-            result = window->isVisible() ? exec() : 0;
-        }
+    std::unique_ptr<TVerbiloDlg> window;
+    try {
+        window = InitMainWindow(iniFile);
+    } catch (...) {
+        // No table opened; its problems have been shown already.
     }
+    if (!window) return result;
+    // Another drill of the same table has been brought to the front.
+    if (!window->ClaimTable()) return 0;
+
+    // From here the drill window ends the program its own way, so that its
+    // position is saved as on Close.
+    const int signalFile = TakeOverEndSignals();
+    std::unique_ptr<QSocketNotifier> notifier;
+    if (signalFile != -1) {
+        notifier = std::make_unique<QSocketNotifier>(signalFile, QSocketNotifier::Read);
+        connect(notifier.get(), &QSocketNotifier::activated, this, [signalFile, &window] {
+            char bytes[64];
+            while (read(signalFile, bytes, sizeof bytes) > 0) {}
+            EndDrill(window.get());
+        });
+    }
+    window->SetupWindow();
+    // The game may already be over at the first question.
+    result = window->isVisible() ? exec() : 0;
     notifier.reset();
+    ReleaseEndSignals(result);
     if (signalFile != -1) close(signalFile);
     return result;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QApplication>
-#include <csignal>
 #include <memory>
 
 class TVerbiloDlg;
@@ -19,8 +18,3 @@ public:
     // Start-up, the message loop and shut-down; the process's exit code.
     int Run(const TIniFile& iniFile);
 };
-
-// The signals that ask the program to end (SIGTERM, SIGINT, SIGHUP). The
-// program entry blocks them before any thread starts, and the message loop
-// takes them up, so that the window closes the ordinary way.
-sigset_t EndSignals();

@@ -14,6 +14,8 @@
 #include "database/recordlayout.h"
 #include "options/options.h"
 #include "platform/profile.h"
+#include "platform/replacefile.h"
+#include "platform/translatable.h"
 
 unsigned AnswerTextSize = 1;
 
@@ -28,34 +30,37 @@ constexpr char ThirdName[10] = {'T', 'H', 'I', 'R', 'D', 'L', 'A', 'N', 'G'};
 constexpr char LastChangeName[10] = {'L', 'A', 'S', 'T', 'C', 'H', 'A', 'N', 'G', 'E'};
 constexpr char CountName[10] = {'C', 'O', 'U', 'N', 'T'};
 
-constexpr const char* NoRecords =
-    "There are no records in the database.\r\nPlease add some records and try again.";
-constexpr const char* LengthsDiffer =
-    "Incorrect database file structure.\r\nTranslation fields' lengths are not the same.\r\n"
-    "Please rebuild the database.";
-constexpr const char* NoLastChange =
-    "Incorrect database file structure.\r\nLASTCHANGE field not found.\r\nPlease rebuild the database.";
-constexpr const char* NoCount =
-    "Incorrect database file structure.\r\nCOUNT field not found.\r\nPlease rebuild the database.";
-constexpr const char* BadSize = "Database size or header is incorrect.\r\nPlease rebuild the database.";
-constexpr const char* TooFewFields =
-    "Incorrect database file structure.\r\nThe word, LASTCHANGE and COUNT fields are required.\r\n"
-    "Please rebuild the database.";
-constexpr const char* BadLastChangeWidth =
-    "Incorrect database file structure.\r\nLASTCHANGE field must be 8 characters wide.\r\n"
-    "Please rebuild the database.";
-constexpr const char* BadCountWidth =
-    "Incorrect database file structure.\r\nCOUNT field must be 2 characters wide.\r\n"
-    "Please rebuild the database.";
-constexpr const char* BadRecordLength =
-    "Incorrect database file structure.\r\nRecord length does not match the fields.\r\n"
-    "Please rebuild the database.";
+constexpr const char* NoRecords = VERBILO_TRANSLATE_NOOP(
+    "TDBFile", "There are no records in the database.\r\nPlease add some records and try again.");
+constexpr const char* LengthsDiffer = VERBILO_TRANSLATE_NOOP(
+    "TDBFile", "Incorrect database file structure.\r\nTranslation fields' lengths are not the same.\r\n"
+               "Please rebuild the database.");
+constexpr const char* NoLastChange = VERBILO_TRANSLATE_NOOP(
+    "TDBFile",
+    "Incorrect database file structure.\r\nLASTCHANGE field not found.\r\nPlease rebuild the database.");
+constexpr const char* NoCount = VERBILO_TRANSLATE_NOOP(
+    "TDBFile",
+    "Incorrect database file structure.\r\nCOUNT field not found.\r\nPlease rebuild the database.");
+constexpr const char* BadSize = VERBILO_TRANSLATE_NOOP(
+    "TDBFile", "Database size or header is incorrect.\r\nPlease rebuild the database.");
+constexpr const char* TooFewFields = VERBILO_TRANSLATE_NOOP(
+    "TDBFile", "Incorrect database file structure.\r\nThe word, LASTCHANGE and COUNT fields are required.\r\n"
+               "Please rebuild the database.");
+constexpr const char* BadLastChangeWidth = VERBILO_TRANSLATE_NOOP(
+    "TDBFile", "Incorrect database file structure.\r\nLASTCHANGE field must be 8 characters wide.\r\n"
+               "Please rebuild the database.");
+constexpr const char* BadCountWidth = VERBILO_TRANSLATE_NOOP(
+    "TDBFile", "Incorrect database file structure.\r\nCOUNT field must be 2 characters wide.\r\n"
+               "Please rebuild the database.");
+constexpr const char* BadRecordLength = VERBILO_TRANSLATE_NOOP(
+    "TDBFile", "Incorrect database file structure.\r\nRecord length does not match the fields.\r\n"
+               "Please rebuild the database.");
 
-constexpr const char* NotATable =
-    "The database file is not a dBASE table.\r\nPlease specify the correct path.";
-constexpr const char* NotCharacter =
-    "Incorrect database file structure.\r\nThe translation fields must be character fields.\r\n"
-    "Please rebuild the database.";
+constexpr const char* NotATable = VERBILO_TRANSLATE_NOOP(
+    "TDBFile", "The database file is not a dBASE table.\r\nPlease specify the correct path.");
+constexpr const char* NotCharacter = VERBILO_TRANSLATE_NOOP(
+    "TDBFile", "Incorrect database file structure.\r\nThe translation fields must be character fields.\r\n"
+               "Please rebuild the database.");
 
 // The first header byte of the dBASE and FoxPro tables this program reads:
 // dBASE III (also dBASE IV and Clipper without memo), the same with a memo
@@ -157,13 +162,22 @@ bool TDBFile::CountFields()
 int TDBFile::Open()
 {
     TablePath = Options->DatabasePath();
-    FileHandle = ::open(TablePath.c_str(), O_RDWR | O_CLOEXEC);
+    // Not blocking on open: a pipe at the table's path would wait for ever.
+    FileHandle = ::open(TablePath.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
     if (FileHandle == -1) {
         // No settings file either: this is the first start, and the Options
         // dialog that follows says everything a message could.
         if (!FileExists(Options->IniFile.FileName.Text)) return 0;
         return ReportProblem(CannotOpenMessage);
     }
+    // Only a regular file holds a table (a pipe or a device would be read
+    // for ever, or yield bytes that are no table).
+    struct stat kind {};
+    if (::fstat(FileHandle, &kind) != 0 || !S_ISREG(kind.st_mode)) return ReportProblem(NotATable);
+    ::fcntl(FileHandle, F_SETFL, ::fcntl(FileHandle, F_GETFL) & ~O_NONBLOCK);
+    // What an earlier replacement of the table (an import) left behind
+    // when it was killed.
+    RemoveStaleTemporaries(TablePath);
 
     unsigned char header[DbfHeader::Size];
     const std::size_t headerRead = ReadAt(FileHandle, header, sizeof header, 0);

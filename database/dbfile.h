@@ -9,13 +9,14 @@
 #include "database/answerlist.h"
 #include "database/dbhost.h"
 #include "database/tablestate.h"
+#include "platform/translatable.h"
 
 class TOptions;
 class TSequentialReader;
 
 // The message for a table that cannot be opened for reading and writing.
 inline constexpr const char* CannotOpenMessage =
-    "Cannot open database file.\r\nPlease specify the correct path.";
+    VERBILO_TRANSLATE_NOOP("TDBFile", "Cannot open database file.\r\nPlease specify the correct path.");
 
 // Text capacity of every answer box: the translation field length + 1.
 // Published by the most recent successful structure check of a table.
@@ -45,7 +46,10 @@ public:
     static void TrimRight(char* buffer, unsigned length);
     // The due test of the current record, `age` days after its LASTCHANGE.
     int IsDue(std::uint32_t age) const;
-    // Writes LASTCHANGE and COUNT of the current record straight to the file.
+    // Writes LASTCHANGE and COUNT of the current record straight to the file,
+    // the verdict applied to the entry's bookkeeping as the file holds it at
+    // this moment (another writer may have moved its COUNT on since the
+    // question was read): right, that COUNT + 1; wrong, 0.
     // 1: the record is still due; 0: it has left the pool; -1: the file could
     // not be written (reported once per table; the drill goes on in memory).
     // ChangedElsewhere instead when the table at its path is no longer the
@@ -56,17 +60,19 @@ public:
     static constexpr int ChangedElsewhere = -2;
 
     // An answer as WriteBack was to write it: the asked record's bytes as
-    // they were read, and the ten bookkeeping bytes it was to end with.
+    // they were read, the verdict, and the ten bookkeeping bytes it would
+    // leave on the entry as read.
     struct TJudged {
         std::vector<char> Record;
+        int Correct = 0;
         char Bookkeeping[10] = {};
         std::uint32_t Count = 0;
     };
     // Writes an answer judged on another opening of the table into the one
     // record of this table that holds the asked record's bytes apart from
-    // its bookkeeping, and makes that record current. With no such record,
-    // or several, nothing is written and the learner is told; -1 then,
-    // else as WriteBack.
+    // its bookkeeping, onto that record's bookkeeping as it stands, and
+    // makes that record current. With no such record, or several, nothing
+    // is written and the learner is told; -1 then, else as WriteBack.
     int WriteJudged(const TJudged& judged);
     // The asked entry's bookkeeping as it stands before its answer: the
     // LASTCHANGE and COUNT bytes as read, its COUNT and the due count.
@@ -77,12 +83,33 @@ public:
         std::uint32_t DueCount = 0;
     };
     TBookkeeping Bookkeeping() const;
-    // Puts the current entry's bookkeeping back as `before` holds it, for
-    // an answer taken back: into the file (`write`; only where the answer
-    // was written) through the same check as every answer, then in memory.
+    // Takes back the answer last written, for an answer taken back: in the
+    // file (`write`; only where the answer was written) the entry gets the
+    // bookkeeping it held just before the answer, but only while it still
+    // holds what the answer left; then in memory, with `before`'s due count.
     // 1 done; -1 the file could not be written (reported); ChangedElsewhere
-    // when the table is no longer the one asked from: then nothing changes.
+    // when the table is no longer the one asked from, or another writer has
+    // changed the entry since: then nothing changes.
     int RestoreBookkeeping(const TBookkeeping& before, bool write);
+
+    // The checked write that every change of a record goes through
+    // (answers, their undo, edits of an entry), so that another writer's
+    // changes are never overwritten unseen. Under a lock on the record's
+    // bytes, and only while the file at the table's path is still the one
+    // opened with the header and fields it had, record `record` is read
+    // and handed to `edit`, which changes the bytes it means to and says
+    // whether to write; exactly the bytes it changed are written then.
+    // Written (also when it changed nothing); Declined: `edit` said no;
+    // Changed: the table is no longer the one opened (nothing written; a
+    // table opened again may take the change); Failed: the record is not
+    // in the file in full, or the write failed.
+    enum class TUpdate { Written, Declined, Changed, Failed };
+    TUpdate UpdateRecord(std::uint32_t record, const std::function<bool(std::vector<char>&)>& edit);
+    // Writes the `n` bytes at `offset` within record `record` if the file
+    // is still the one opened and the record still holds `expected` (all
+    // its bytes, as read before); Declined when it does not.
+    TUpdate WriteRecordIfUnchanged(std::uint32_t record, const std::vector<char>& expected,
+                                   std::uint32_t offset, const void* bytes, std::size_t n);
     // Whether another program has saved the table anew, grown it or
     // rewritten its header since it was opened; a few system calls.
     bool ChangedSinceOpen() const;
@@ -226,13 +253,25 @@ private:
     TCurrentEntry Entry;
     TPoolState Pool;
     TJudged LastJudged;
+    // The last answer written to the file: its record, the bookkeeping
+    // bytes it found there and those it left, for taking it back.
+    struct TLastWrite {
+        std::uint32_t Record = UINT32_MAX;
+        char Found[10] = {};
+        char Left[10] = {};
+    };
+    TLastWrite LastWrite;
     bool WriteProblemShown = false;
 
     // What the table was when it was opened: the file at its path, its
     // size and its header bytes (the asked record's bytes are the entry's).
     enum class TCheck { Same, Changed, Short };
     bool RememberTable();
-    TCheck CheckAsked() const;
+    // Whether the file at the table's path is the one opened, with the
+    // same layout, and still holds record `record`.
+    TCheck CheckTable(std::uint32_t record) const;
+    // Two records hold the same entry: all but their bookkeeping agree.
+    bool SameEntry(const char* a, const char* b) const;
     std::string TablePath;
     std::uint64_t TableDevice = 0;
     std::uint64_t TableInode = 0;

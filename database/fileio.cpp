@@ -1,9 +1,12 @@
 #include "database/fileio.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 std::size_t ReadAt(int file, void* buffer, std::size_t n, std::uint64_t offset)
 {
@@ -34,4 +37,38 @@ bool WriteAt(int file, const void* buffer, std::size_t n, std::uint64_t offset)
         done += static_cast<std::size_t>(put);
     }
     return true;
+}
+
+namespace {
+
+bool SetLock(int file, short type, std::uint64_t offset, std::uint64_t length)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = static_cast<off_t>(offset);
+    lock.l_len = static_cast<off_t>(length);
+    return fcntl(file, F_OFD_SETLK, &lock) == 0;
+}
+
+}  // namespace
+
+TRangeLock::TRangeLock(int file, std::uint64_t offset, std::uint64_t length)
+    : File(file), Offset(offset), Length(length)
+{
+    using namespace std::chrono_literals;
+    // Another writer holds a record's lock for one read and one write.
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        if (SetLock(File, F_WRLCK, Offset, Length)) {
+            Held = true;
+            return;
+        }
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR) return;
+        std::this_thread::sleep_for(2ms);
+    }
+}
+
+TRangeLock::~TRangeLock()
+{
+    if (Held) SetLock(File, F_UNLCK, Offset, Length);
 }

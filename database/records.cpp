@@ -14,34 +14,17 @@
 #include <emmintrin.h>
 #endif
 
+#include "database/bookkeeping.h"
 #include "database/daynumber.h"
 #include "database/dbfile.h"
 #include "database/fileio.h"
+#include "database/groupnumber.h"
 #include "database/recordlayout.h"
 #include "database/schedule.h"
 #include "database/seqreader.h"
 #include "options/options.h"
 
 namespace {
-
-// The number at the start of a fixed-width group, read the way atol reads
-// text: leading blanks skipped, an optional sign, digits up to the first
-// other character; a blank group is 0.
-template <std::size_t Width>
-long GroupNumber(const char* text)
-{
-    // Nearly every group is all digits: take those at once.
-    long value = 0;
-    std::size_t i = 0;
-    for (; i < Width && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
-    if (i == Width || i > 0) return value;
-
-    while (i < Width && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-    bool negative = false;
-    if (i < Width && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    for (; i < Width && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
-    return negative ? -value : value;
-}
 
 // A field's text: its bytes with the trailing spaces removed, up to the
 // first NUL, as TrimRight leaves a field buffer. Sixteen bytes at a time
@@ -363,49 +346,58 @@ void TDBFile::ShowWriteProblem()
     // Once per table: the drill goes on, and one message says it all.
     if (WriteProblemShown) return;
     WriteProblemShown = true;
-    Host->ShowProblem("Cannot save the answer in the database file.\r\n"
-                      "The results of this session are not being recorded.\r\n"
-                      "Please check that the file can be written.");
+    Host->ShowProblem(VERBILO_TRANSLATE_NOOP("TDBFile",
+                                             "Cannot save the answer in the database file.\r\n"
+                                             "The results of this session are not being recorded.\r\n"
+                                             "Please check that the file can be written."));
 }
 
 int TDBFile::WriteBack(int correct)
 {
-    // A wrong answer on a word whose COUNT is already 0 leaves the COUNT
-    // characters as they were (blank for a word never drilled).
-    const bool writeCount = correct || Entry.Count != 0;
-    // COUNT has two characters; the settings keep the maximum at 99.
-    Entry.Count = correct ? std::min<std::uint32_t>(Entry.Count + 1, TOptions::MaximumCountLimit) : 0;
-
     bool written = false;
     bool changed = false;
+    TAnswered answered;
     if (IsOpen() && Entry.Index < TableLayout.RecordCount && Entry.Asked.size() == TableLayout.RecordLength) {
-        const std::chrono::year_month_day now = Clock.Today();
-        const unsigned year = static_cast<unsigned>(std::clamp(int(now.year()), 0, 9999));
-        char bytes[64];
-        std::snprintf(bytes, sizeof bytes, "%4u%02u%02u%2u", year, unsigned(now.month()), unsigned(now.day()),
-                      unsigned(Entry.Count));
-        // The record as the answer leaves it, for a table opened again.
+        // Taken now, not Today: a drill across midnight dates its answers
+        // by the day they were given.
+        const std::chrono::year_month_day today = Clock.Today();
+        const std::size_t at = TableLayout.RecordLength - BookkeepingWidth;
+        // The record as the question showed it, for a table opened again.
         LastJudged.Record = Entry.Asked;
-        std::memcpy(LastJudged.Bookkeeping, bytes, LastChangeWidth);
-        std::memcpy(LastJudged.Bookkeeping + LastChangeWidth,
-                    writeCount ? bytes + LastChangeWidth
-                               : &Entry.Asked[TableLayout.RecordLength - CountWidth],
-                    CountWidth);
-        LastJudged.Count = Entry.Count;
+        LastJudged.Correct = correct;
+        answered = AnswerBookkeeping(&Entry.Asked[at], correct != 0, today);
+        std::memcpy(LastJudged.Bookkeeping, answered.Bytes, BookkeepingWidth);
+        LastJudged.Count = answered.Count;
         // Straight to the file at the record's own place, so that a program
-        // killed after an answer has lost nothing; no other byte is touched,
-        // and nothing at all when that place no longer holds the asked entry.
-        switch (CheckAsked()) {
-        case TCheck::Same: {
-            const std::uint64_t offset =
-                RecordOffset(Entry.Index) + TableLayout.RecordLength - BookkeepingWidth;
-            written = WriteAt(FileHandle, bytes, writeCount ? BookkeepingWidth : LastChangeWidth, offset);
+        // killed after an answer has lost nothing; only the bookkeeping is
+        // touched, as the file holds it now, and nothing at all when that
+        // place no longer holds the asked entry.
+        const TUpdate update = UpdateRecord(Entry.Index, [&](std::vector<char>& now) {
+            if (!SameEntry(now.data(), Entry.Asked.data())) return false;
+            char* bookkeeping = now.data() + at;
+            answered = AnswerBookkeeping(bookkeeping, correct != 0, today);
+            LastWrite.Record = Entry.Index;
+            std::memcpy(LastWrite.Found, bookkeeping, BookkeepingWidth);
+            std::memcpy(LastWrite.Left, answered.Bytes, BookkeepingWidth);
+            std::memcpy(bookkeeping, answered.Bytes, BookkeepingWidth);
+            return true;
+        });
+        switch (update) {
+        case TUpdate::Written:
+            written = true;
+            std::memcpy(&Entry.Asked[at], answered.Bytes, BookkeepingWidth);
             break;
-        }
-        case TCheck::Changed: changed = true; break;
-        case TCheck::Short: break;
+        case TUpdate::Declined:
+        case TUpdate::Changed: changed = true; break;
+        case TUpdate::Failed: break;
         }
     }
+    if (!written) {
+        LastWrite.Record = UINT32_MAX;
+        // The verdict on the entry as it was read, kept in memory.
+        answered.Count = correct ? std::min<std::uint32_t>(Entry.Count + 1, TOptions::MaximumCountLimit) : 0;
+    }
+    Entry.Count = answered.Count;
     if (!written && !changed) ShowWriteProblem();
 
     const int due = IsDue(0);
@@ -428,26 +420,35 @@ TDBFile::TBookkeeping TDBFile::Bookkeeping() const
 int TDBFile::RestoreBookkeeping(const TBookkeeping& before, bool write)
 {
     if (before.Record != Entry.Index) return ChangedElsewhere;
+    std::uint32_t count = before.Count;
     if (write) {
-        if (!IsOpen() || Entry.Index >= TableLayout.RecordCount || before.Bytes.size() != BookkeepingWidth)
+        if (!IsOpen() || Entry.Index >= TableLayout.RecordCount || LastWrite.Record != Entry.Index ||
+            Entry.Asked.size() != TableLayout.RecordLength)
             return ChangedElsewhere;
-        // As an answer is written: at the record's own place, and only
-        // while that place still holds the asked entry.
-        switch (CheckAsked()) {
-        case TCheck::Same: {
-            const std::uint64_t offset =
-                RecordOffset(Entry.Index) + TableLayout.RecordLength - BookkeepingWidth;
-            if (!WriteAt(FileHandle, before.Bytes.data(), BookkeepingWidth, offset)) {
-                ShowWriteProblem();
-                return -1;
-            }
-            break;
+        // As an answer is written: at the record's own place, only while
+        // that place still holds the asked entry, and only while its
+        // bookkeeping is still what the answer left. Another writer's
+        // newer bookkeeping stays.
+        const std::size_t at = TableLayout.RecordLength - BookkeepingWidth;
+        const TUpdate update = UpdateRecord(Entry.Index, [&](std::vector<char>& now) {
+            if (!SameEntry(now.data(), Entry.Asked.data())) return false;
+            if (std::memcmp(now.data() + at, LastWrite.Left, BookkeepingWidth) != 0) return false;
+            std::memcpy(now.data() + at, LastWrite.Found, BookkeepingWidth);
+            return true;
+        });
+        switch (update) {
+        case TUpdate::Written: break;
+        case TUpdate::Declined:
+        case TUpdate::Changed: return ChangedElsewhere;
+        case TUpdate::Failed: ShowWriteProblem(); return -1;
         }
-        case TCheck::Changed: return ChangedElsewhere;
-        case TCheck::Short: ShowWriteProblem(); return -1;
-        }
+        // What the file held just before the answer, which may be newer
+        // than what the question showed.
+        count = BookkeepingCount(LastWrite.Found);
+        std::memcpy(&Entry.Asked[at], LastWrite.Found, BookkeepingWidth);
+        LastWrite.Record = UINT32_MAX;
     }
-    Entry.Count = before.Count;
+    Entry.Count = count;
     Pool.DueCount = before.DueCount;
     return 1;
 }

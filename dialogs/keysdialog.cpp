@@ -16,11 +16,15 @@ struct TKeyBox {
 };
 
 constexpr TKeyBox KeyBoxes[TKeys::FieldCount] = {
-    {509, " &Test Interlace", 10},         {510, " Test Answers &Order", 24},
-    {502, " F2 - Starting &Word", 38},     {503, " F3 - Contiguous Wo&rd", 52},
-    {504, " F5 - &Starting Chars", 66},    {505, " F6 - Conti&guous Chars", 80},
-    {506, " F7 - &Interlacing Chars", 94}, {507, " F8 - Interlacing &Phrases", 108},
-    {508, " F9 - Wildcard &Matches", 122},
+    {509, QT_TRANSLATE_NOOP("TKeysDialog", " &Test Interlace"), 10},
+    {510, QT_TRANSLATE_NOOP("TKeysDialog", " Test Answers &Order"), 24},
+    {502, QT_TRANSLATE_NOOP("TKeysDialog", " F2 - Starting &Word"), 38},
+    {503, QT_TRANSLATE_NOOP("TKeysDialog", " F3 - Contiguous Wo&rd"), 52},
+    {504, QT_TRANSLATE_NOOP("TKeysDialog", " F5 - &Starting Chars"), 66},
+    {505, QT_TRANSLATE_NOOP("TKeysDialog", " F6 - Conti&guous Chars"), 80},
+    {506, QT_TRANSLATE_NOOP("TKeysDialog", " F7 - &Interlacing Chars"), 94},
+    {507, QT_TRANSLATE_NOOP("TKeysDialog", " F8 - Interlacing &Phrases"), 108},
+    {508, QT_TRANSLATE_NOOP("TKeysDialog", " F9 - Wildcard &Matches"), 122},
 };
 
 }  // namespace
@@ -30,17 +34,22 @@ TKeysComboBox::TKeysComboBox(QWidget* parent, int resourceId, TOptionList<TKeys>
 {
     for (unsigned i = 0; i < TKeys::FieldCount; ++i)
         Boxes[i] = std::make_unique<TCheckMember<TKeys>>(parent, KeyBoxes[i].Id,
-                                                         QString::fromLatin1(KeyBoxes[i].Text), this, i);
+                                                         TKeysDialog::tr(KeyBoxes[i].Text), this, i);
 }
 
 TKeysDialog::TKeysDialog(QWidget* parent, TOptionList<TKeys>* keys, const TDialogServices& services)
     : TOptionDialog(parent, ResourceId, services), KeysList(this, Ids::KeysList, keys)
 {
     OptionChain = keys;
-    PlaceDialog(QStringLiteral("Function Keys"), 161, 132, 134, 141);
+    PlaceDialog(tr("Function Keys"), 161, 132, 134, 141);
 
-    QLabel* countLabel = AddStatic(QStringLiteral("&Count:"), 91, 11, 32, 8);
+    QLabel* countLabel = AddStatic(tr("&Count:"), 91, 11, 32, 8);
     countLabel->setBuddy(&KeysList);
+    // The list's label is beside the list's frame, where a screen reader
+    // does not look for it.
+    const QString count = tr("Count");
+    KeysList.setAccessibleName(count);
+    KeysList.ListBox->setAccessibleName(count);
     Place(&KeysList, 92, 24, 30, 48);
     QList<QWidget*> order{countLabel, &KeysList};
     for (unsigned i = 0; i < TKeys::FieldCount; ++i) {
@@ -48,10 +57,10 @@ TKeysDialog::TKeysDialog(QWidget* parent, TOptionList<TKeys>* keys, const TDialo
         Place(box, 10, KeyBoxes[i].Y, 75, 12);
         order << box;
     }
-    QPushButton* ok = AddButton(IDOK, QStringLiteral("OK"), 91, 83, 32, 14);
+    QPushButton* ok = AddButton(IDOK, tr("OK"), 91, 83, 32, 14);
     ok->setDefault(true);
-    QPushButton* cancel = AddButton(IDCANCEL, QStringLiteral("Cancel"), 91, 101, 32, 14);
-    QPushButton* help = AddButton(Ids::HelpButton, QStringLiteral("&Help"), 91, 119, 32, 14);
+    QPushButton* cancel = AddButton(IDCANCEL, tr("Cancel"), 91, 101, 32, 14);
+    QPushButton* help = AddButton(Ids::HelpButton, tr("&Help"), 91, 119, 32, 14);
     order << ok << cancel << help;
     SetResourceOrder(order);
 

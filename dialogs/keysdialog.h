@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <array>
 #include <memory>
 
@@ -24,6 +25,8 @@ public:
 // in place: OK accepts that list, Cancel resets it to the stored records, and
 // nothing is written from here.
 class TKeysDialog : public TOptionDialog {
+    Q_DECLARE_TR_FUNCTIONS(TKeysDialog)
+
 public:
     static constexpr int ResourceId = Ids::KeysDialog;
 

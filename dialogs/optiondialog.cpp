@@ -10,11 +10,6 @@
 
 namespace {
 
-// The light grey of the program's dialogs; edit fields and list boxes keep
-// their own white background.
-const QColor LightGray(192, 192, 192);
-const QColor DisabledText(128, 128, 128);
-
 // A group box whose mnemonic moves the focus to the first control that
 // follows it in the dialog and takes the focus, the way a static text's
 // mnemonic does.
@@ -80,12 +75,9 @@ void TOptionDialog::SetupWindow()
         if (auto* hooks = dynamic_cast<TWindowHooks*>(child)) hooks->SetupWindow();
 
     setFont(Services.Font);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, LightGray);
-    // Disabled texts (the database field flags) must stay readable on grey.
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(QPalette::Disabled, role, DisabledText);
-    setPalette(palette);
+    // The program's colours; edit fields and list boxes keep their own
+    // background.
+    setPalette(Services.Palette);
     setAutoFillBackground(true);
     for (QObject* child : children)
         if (auto* widget = qobject_cast<QWidget*>(child)) widget->setFont(Services.Font);

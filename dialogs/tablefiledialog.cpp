@@ -23,11 +23,10 @@ void TTableFileDialog::accept()
 {
     const QStringList files = selectedFiles();
     if (!files.isEmpty() && IsReadOnly(files.first())) {
-        QMessageBox::warning(
-            this, windowTitle(),
-            QStringLiteral("%1\nThis file is read-only: Verbilo could not keep your answers in it.\n"
-                           "Choose another file, or make this one writable first.")
-                .arg(QFileInfo(files.first()).fileName()));
+        QMessageBox::warning(this, windowTitle(),
+                             tr("%1\nThis file is read-only: Verbilo could not keep your answers in it.\n"
+                                "Choose another file, or make this one writable first.")
+                                 .arg(QFileInfo(files.first()).fileName()));
         return;
     }
     QFileDialog::accept();

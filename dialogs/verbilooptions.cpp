@@ -20,22 +20,22 @@ TVerbiloOptions::TVerbiloOptions(QWidget* parent, TOptions& options, const TDial
       PartOfSpeechOption(OptionChain, options.PartOfSpeechEntry),
       TranscriptionOption(OptionChain, options.TranscriptionEntry),
       ThirdLanguageOption(OptionChain, options.ThirdLanguageEntry),
-      PartOfSpeechBox(this, Ids::PartOfSpeech, QStringLiteral(" Part of Speech"), &PartOfSpeechOption),
-      TranscriptionBox(this, Ids::Transcription, QStringLiteral(" Transcription"), &TranscriptionOption),
-      ThirdLanguageBox(this, Ids::ThirdLanguage, QStringLiteral(" Third Language"), &ThirdLanguageOption),
+      PartOfSpeechBox(this, Ids::PartOfSpeech, tr(" Part of Speech"), &PartOfSpeechOption),
+      TranscriptionBox(this, Ids::Transcription, tr(" Transcription"), &TranscriptionOption),
+      ThirdLanguageBox(this, Ids::ThirdLanguage, tr(" Third Language"), &ThirdLanguageOption),
       AgesOption(OptionChain, options.AgeEntries), AgeCombo(this, Ids::AgeList, &AgesOption, true),
       KeysOption(OptionChain, options.KeyEntries), SettingsFile(options.IniFile.FileName.Text)
 {
     // The table's COUNT has two characters, so no larger maximum can work.
     MaximumCountEdit.Limit = TOptions::MaximumCountLimit;
 
-    PlaceDialog(QStringLiteral("Verbilo Options"), 96, 80, 200, 128);
+    PlaceDialog(tr("Verbilo Options"), 96, 80, 200, 128);
 
-    QGroupBox* databaseGroup = AddGroupBox(QStringLiteral("&Database"), 10, 10, 79, 107);
-    QLabel* fileLabel = AddStatic(QStringLiteral("&File:"), 17, 35, 20, 8);
+    QGroupBox* databaseGroup = AddGroupBox(tr("&Database"), 10, 10, 79, 107);
+    QLabel* fileLabel = AddStatic(tr("&File:"), 17, 35, 20, 8);
     fileLabel->setBuddy(&DatabaseFileEdit);
     Place(&DatabaseFileEdit, 17, 47, 66, 12);
-    QPushButton* browse = AddButton(Ids::Browse, QStringLiteral("&Browse..."), 43, 24, 40, 14);
+    QPushButton* browse = AddButton(Ids::Browse, tr("&Browse..."), 43, 24, 40, 14);
     // The field flags follow the database; the user only reads them.
     Place(&PartOfSpeechBox, 17, 67, 60, 12);
     PartOfSpeechBox.setFocusPolicy(Qt::ClickFocus);
@@ -43,20 +43,29 @@ TVerbiloOptions::TVerbiloOptions(QWidget* parent, TOptions& options, const TDial
     Place(&ThirdLanguageBox, 17, 99, 63, 12);
     for (TCheckOption* box : {&PartOfSpeechBox, &TranscriptionBox, &ThirdLanguageBox}) box->setEnabled(false);
 
-    QGroupBox* ageGroup = AddGroupBox(QStringLiteral("&Age"), 95, 10, 51, 107);
+    QGroupBox* ageGroup = AddGroupBox(tr("&Age"), 95, 10, 51, 107);
     Place(&AgeCombo, 102, 38, 37, 73);
     QPushButton* ageAdd = AddButton(Ids::AgeAdd, QStringLiteral("&+  +  +"), 102, 22, 11, 12);
     QPushButton* ageDelete = AddButton(Ids::AgeDelete, QStringLiteral("&-  \u2013  -"), 115, 22, 11, 12);
     QPushButton* ageReplace = AddButton(Ids::AgeReplace, QStringLiteral("&=  =  ="), 128, 22, 11, 12);
+    // The age buttons' signs and the age list mean nothing read out; a
+    // screen reader gets their purpose.
+    ageAdd->setAccessibleName(tr("Add age rule"));
+    ageDelete->setAccessibleName(tr("Delete age rule"));
+    ageReplace->setAccessibleName(tr("Replace age rule"));
+    AgeCombo.setAccessibleName(tr("Age rules"));
+    AgeCombo.EditField->setAccessibleName(tr("Age rule"));
+    AgeCombo.EditField->setAccessibleDescription(tr("COUNT:days, as in 3:7"));
+    AgeCombo.ListBox->setAccessibleName(tr("Age rules"));
 
-    QLabel* countLabel = AddStatic(QStringLiteral("&Maximum Count:"), 154, 85, 32, 18);
+    QLabel* countLabel = AddStatic(tr("&Maximum Count:"), 154, 85, 32, 18);
     countLabel->setBuddy(&MaximumCountEdit);
     Place(&MaximumCountEdit, 154, 105, 35, 12);
-    QPushButton* ok = AddButton(IDOK, QStringLiteral("OK"), 154, 10, 35, 14);
+    QPushButton* ok = AddButton(IDOK, tr("OK"), 154, 10, 35, 14);
     ok->setDefault(true);
-    QPushButton* cancel = AddButton(IDCANCEL, QStringLiteral("Cancel"), 154, 28, 35, 14);
-    QPushButton* funcs = AddButton(Ids::Funcs, QStringLiteral("F&uncs..."), 154, 46, 35, 14);
-    QPushButton* help = AddButton(Ids::HelpButton, QStringLiteral("&Help"), 154, 64, 35, 14);
+    QPushButton* cancel = AddButton(IDCANCEL, tr("Cancel"), 154, 28, 35, 14);
+    QPushButton* funcs = AddButton(Ids::Funcs, tr("F&uncs..."), 154, 46, 35, 14);
+    QPushButton* help = AddButton(Ids::HelpButton, tr("&Help"), 154, 64, 35, 14);
 
     SetResourceOrder({databaseGroup, fileLabel, &DatabaseFileEdit, browse, &PartOfSpeechBox,
                       &TranscriptionBox, &ThirdLanguageBox, ageGroup, &AgeCombo, ageAdd, ageDelete,
@@ -96,7 +105,7 @@ void TVerbiloOptions::CmBrowse()
 {
     TTableFileDialog dialog(this);
     // One filter; the pattern matches .dbf and .DBF alike.
-    dialog.setNameFilter(QStringLiteral("Database Files (*.dbf)"));
+    dialog.setNameFilter(tr("Database Files (*.dbf)"));
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     dialog.setDefaultSuffix(QStringLiteral("dbf"));
     if (!FileData.FileName.isEmpty()) dialog.selectFile(FileData.FileName);

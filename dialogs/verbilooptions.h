@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <string>
@@ -28,6 +29,8 @@ struct TFileData {
 // accepted copies in reverse order of the members: keys, ages, the three
 // field flags, the maximum count, the file name.
 class TVerbiloOptions : public TOptionsDialog {
+    Q_DECLARE_TR_FUNCTIONS(TVerbiloOptions)
+
 public:
     static constexpr int ResourceId = Ids::OptionsDialog;
 

@@ -25,15 +25,50 @@ struct TIniFile {
 
     // WriteProfileString of this file; a failure is counted, so that the
     // one who asked for a series of writes can tell the user once.
+    // While a TIniFileSave lives, the value only joins its one save.
     bool Write(const std::string& section, const std::string& key, const std::string& value) const
     {
-        const bool written = WriteProfileString(FileName.Text, section, key, value);
+        const bool written = Saving ? Saving->Put(section, key, value)
+                                    : WriteProfileString(FileName.Text, section, key, value);
         if (!written) ++FailedWrites;
         return written;
     }
 
     mutable unsigned FailedWrites = 0;
     mutable const TProfileText* Loaded = nullptr;
+    mutable TProfileEdit* Saving = nullptr;
+};
+
+// Every write of the file while it lives is one save, made by Commit (or
+// by the destructor): what one dialog's OK writes reaches the file all at
+// once or not at all, however the program ends. Inside another such save
+// it adds nothing of its own.
+class TIniFileSave {
+public:
+    explicit TIniFileSave(const TIniFile& file) : File(&file)
+    {
+        if (File->Saving) return;
+        Edit = std::make_unique<TProfileEdit>(file.FileName.Text);
+        File->Saving = Edit.get();
+    }
+    ~TIniFileSave() { Commit(); }
+    TIniFileSave(const TIniFileSave&) = delete;
+    TIniFileSave& operator=(const TIniFileSave&) = delete;
+
+    // True when saved (or nothing to save); a failure counts once.
+    bool Commit()
+    {
+        if (!Edit) return true;
+        File->Saving = nullptr;
+        const bool saved = Edit->Save();
+        Edit.reset();
+        if (!saved) ++File->FailedWrites;
+        return saved;
+    }
+
+private:
+    const TIniFile* File;
+    std::unique_ptr<TProfileEdit> Edit;
 };
 
 // For as long as it lives, or until Finish, every read of the file is

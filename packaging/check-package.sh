@@ -51,6 +51,8 @@ check "section is education" test "$(field Section)" = education
 check "maintainer has a name and an address" sh -c "dpkg-deb --field '$deb' Maintainer | grep -Eq '^[^<]+ <[^>]+@[^>]+>$'"
 check "dependencies come from the binaries (Qt Widgets, libc)" \
   sh -c "dpkg-deb --field '$deb' Depends | grep -q 'libqt6widgets6 (>= ' && dpkg-deb --field '$deb' Depends | grep -q 'libc6 (>= '"
+check "the speech service is suggested, never required" \
+  sh -c "dpkg-deb --field '$deb' Suggests | grep -q 'speech-dispatcher' && ! dpkg-deb --field '$deb' Depends | grep -q 'speech-dispatcher'"
 check "description has a summary and a long text" test "$(field Description | wc -l)" -ge 4
 
 dpkg-deb --extract "$deb" "$work/root"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/replacefile.h"
@@ -33,12 +34,7 @@ bool SameName(std::string_view a, std::string_view b)
     });
 }
 
-// One line of the file: its text without the line end, and the line end as
-// it was (LF, CRLF or nothing on a last line), so that a rewrite keeps it.
-struct Line {
-    std::string Text;
-    std::string End;
-};
+using Line = TProfileLine;
 
 std::vector<Line> SplitLines(const std::string& content)
 {
@@ -94,8 +90,15 @@ enum class TRead { Whole, Missing, Unreadable };
 TRead ReadFile(const std::string& fileName, std::string& content)
 {
     content.clear();
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking on open: a pipe at the settings file's path would wait
+    // for a writer for ever. Only a regular file holds settings.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? TRead::Missing : TRead::Unreadable;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return TRead::Unreadable;
+    }
     TRead result = TRead::Whole;
     char buffer[65536];
     for (;;) {
@@ -228,19 +231,44 @@ void PlaceValue(std::vector<Line>& lines, const std::string& section, const std:
 
 }  // namespace
 
-bool WriteProfileString(const std::string& fileName, const std::string& section, const std::string& key,
-                        const std::string& value)
+TProfileEdit::TProfileEdit(const std::string& fileName) : FileName(fileName)
 {
     std::string content;
     // Whatever else the file holds would be lost.
-    if (ReadFile(fileName, content) == TRead::Unreadable) return false;
-    std::vector<Line> lines = SplitLines(content);
+    Readable = ReadFile(fileName, content) != TRead::Unreadable;
+    Lines = SplitLines(content);
     // New lines follow the file's own line ends.
-    const std::string eol = content.find("\r\n") != std::string::npos ? "\r\n" : "\n";
-    PlaceValue(lines, section, key, key + "=" + value, eol);
+    Eol = content.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+}
+
+bool TProfileEdit::Put(const std::string& section, const std::string& key, const std::string& value)
+{
+    if (!Readable) return false;
+    PlaceValue(Lines, section, key, key + "=" + value, Eol);
+    Changed = true;
+    return true;
+}
+
+bool TProfileEdit::Save()
+{
+    if (!Readable) return false;
+    if (!Changed) return true;
     std::string out;
-    for (const Line& line : lines) out += line.Text + line.End;
-    return WriteWholeFile(fileName, out);
+    for (const Line& line : Lines) out += line.Text + line.End;
+    return WriteWholeFile(FileName, out);
+}
+
+bool WriteProfileString(const std::string& fileName, const std::string& section, const std::string& key,
+                        const std::string& value)
+{
+    TProfileEdit edit(fileName);
+    return edit.Put(section, key, value) && edit.Save();
+}
+
+bool IsNoFile(const std::string& fileName)
+{
+    struct stat status {};
+    return !fileName.empty() && ::stat(fileName.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
 }
 
 bool FileExists(const std::string& fileName)

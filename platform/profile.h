@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 // The settings file is an INI file read and written the way Windows profile
 // functions do it, so that files users already have keep working:
@@ -37,4 +38,36 @@ private:
 bool WriteProfileString(const std::string& fileName, const std::string& section, const std::string& key,
                         const std::string& value);
 
+// One line of a settings file: its text without the line end, and the line
+// end as it was (LF, CRLF or nothing on a last line), so that a rewrite
+// keeps it.
+struct TProfileLine {
+    std::string Text;
+    std::string End;
+};
+
+// Many keys written as one save: the file is read once, each value is
+// placed as WriteProfileString places it, and Save replaces the file once,
+// whole, so that it is always either wholly as it was or wholly as all the
+// values leave it.
+class TProfileEdit {
+public:
+    explicit TProfileEdit(const std::string& fileName);
+    // False when the file exists but cannot be read whole; nothing of it is
+    // ever written then.
+    bool Put(const std::string& section, const std::string& key, const std::string& value);
+    // True when saved, or when nothing was put.
+    bool Save();
+
+private:
+    std::string FileName;
+    std::vector<TProfileLine> Lines;
+    std::string Eol;
+    bool Readable = false;
+    bool Changed = false;
+};
+
 bool FileExists(const std::string& fileName);
+// Something that is not a regular file (a folder, a pipe, a device) stands
+// at the path.
+bool IsNoFile(const std::string& fileName);

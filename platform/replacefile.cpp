@@ -2,15 +2,23 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <optional>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/endsignals.h"
+
 namespace {
+
+// Between the name of the file replaced and six random characters.
+constexpr const char* TemporaryMark = ".tmp-";
 
 // Writes all of `content` at `offset` on, retrying short writes.
 int WriteAll(int fd, std::string_view content, off_t offset)
@@ -34,15 +42,23 @@ struct TKept {
 
 int ReplaceKeeping(const std::string& path, std::string_view content, const TKept& kept)
 {
-    std::string temporary = path + ".tmp-XXXXXX";
-    const int fd = mkstemp(temporary.data());
+    RemoveStaleTemporaries(path);
+    // An ending signal waits until the new file is in place or gone.
+    const TEndSignalShield shield;
+    std::string temporary = path + TemporaryMark + "XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return errno;
+    // Held until the file has its place: the lock tells a later run that
+    // the file is still on its way, and goes with the process however it
+    // ends.
+    (void)flock(fd, LOCK_EX);
     int error = WriteAll(fd, content, 0);
     if (error == 0 && kept.Owner && fchown(fd, kept.Owner->first, kept.Owner->second) != 0) error = errno;
     if (error == 0 && (fchmod(fd, kept.Mode) != 0 || fsync(fd) != 0)) error = errno;
+    const bool placed = error == 0 && std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (error == 0 && !placed) error = errno;
+    if (!placed) unlink(temporary.c_str());
     if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-    if (error != 0) unlink(temporary.c_str());
     return error;
 }
 
@@ -50,6 +66,7 @@ int ReplaceKeeping(const std::string& path, std::string_view content, const TKep
 // are. Only a failing disk during the write itself can leave it half done.
 int RewriteInPlace(const std::string& path, std::string_view content, mode_t newMode)
 {
+    const TEndSignalShield shield;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, newMode);
     if (fd < 0) return errno;
     struct stat before {};
@@ -109,4 +126,29 @@ int SaveFile(const std::string& path, std::string_view content, mode_t newMode)
     // Whatever kept the replacement from its end left the file as it was.
     if (ReplaceKeeping(target, content, kept) == 0) return 0;
     return RewriteInPlace(target, content, newMode);
+}
+
+void RemoveStaleTemporaries(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + TemporaryMark;
+    DIR* entries = opendir(folder.c_str());
+    if (!entries) return;
+    const int folderFile = dirfd(entries);
+    const time_t now = time(nullptr);
+    while (const dirent* entry = readdir(entries)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const int fd = openat(folderFile, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        // A writer at work holds its file's lock from the moment it has made
+        // it, still empty, until it is renamed into place.
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+            (st.st_size > 0 || now - st.st_mtime > StaleAfterSeconds) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+            unlinkat(folderFile, name.c_str(), 0);
+        ::close(fd);
+    }
+    closedir(entries);
 }

@@ -25,3 +25,11 @@ int SaveFile(const std::string& path, std::string_view content, mode_t newMode);
 // followed; the path itself when it is no link. A link to a missing file
 // gives that missing file.
 std::string LinkTarget(const std::string& path);
+
+// Removes the temporary files that a replacement of `path` left behind when
+// its process was killed (named after the file, ".tmp-" and six
+// characters): those that no writer holds, once they hold bytes or are a
+// few seconds old (a writer locks its file a moment after making it).
+// Every replacement does this first, and so does opening a table.
+void RemoveStaleTemporaries(const std::string& path);
+inline constexpr long StaleAfterSeconds = 10;

@@ -23,6 +23,7 @@ inline constexpr unsigned UndoAnswer = 140;
 inline constexpr unsigned ZoomIn = 141;
 inline constexpr unsigned ZoomOut = 142;
 inline constexpr unsigned ActualSize = 143;
+inline constexpr unsigned Speak = 144;
 // "?" for the row whose box holds the focus; RowButton + k for row k.
 inline constexpr unsigned CheckFocusedRow = 299;
 inline constexpr unsigned RowButton = 300;

@@ -38,8 +38,8 @@ void TVerbiloDlg::NextQuestion()
     // nothing is due any more; that ends the game as well.
     if (Database->DueCount() > 0) Database->NextEntry();
     if (Database->DueCount() == 0) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Finish"),
-                        QStringLiteral("You won!\nCongratulations!"), QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Warning, tr("Finish"), tr("You won!\nCongratulations!"), QMessageBox::Ok,
+                        this);
         box.exec();
         close();
         return;
@@ -65,7 +65,7 @@ void TVerbiloDlg::AskQuestion()
     Database->BuildQuestion(text.data(), wordStart, wordLength, transcriptLength);
     Display->SetText(std::string(text.data(), strnlen(text.data(), text.size())), wordStart, wordLength,
                      transcriptLength);
-    CountField->setText(QString::asprintf("Count:%u", static_cast<unsigned>(Database->Count())));
+    CountField->setText(tr("Count:%1").arg(Database->Count()));
     // What the verdict may change, for Undo Answer; the status bar as it
     // now stands among it.
     Undo.Ask(Drill, *Database);
@@ -74,6 +74,7 @@ void TVerbiloDlg::AskQuestion()
         StatusBefore << field->text();
     SetAnswering(1);
     UpdateUndoItem();
+    QuestionAskedAloud();
 }
 
 void TVerbiloDlg::SetAnswering(int a)
@@ -192,8 +193,8 @@ void TVerbiloDlg::CmUndo()
     if (Answering || !Undo.Available()) return;
     const int restored = Undo.Restore(Drill, *Database);
     if (restored == TDBFile::ChangedElsewhere)
-        Host.ShowProblem("The answer cannot be taken back:\r\n"
-                         "another program has changed the database file.");
+        Host.ShowProblem(QT_TRANSLATE_NOOP("TDBFile", "The answer cannot be taken back:\r\n"
+                                                      "another program has changed the database file."));
     if (restored != 1) {
         UpdateUndoItem();
         return;
@@ -247,17 +248,21 @@ void TVerbiloDlg::FinishQuestion()
 void TVerbiloDlg::ShowStatus(int final)
 {
     ShowCounters();
-    CountField->setText(QString::asprintf("Count:%u", static_cast<unsigned>(Database->Count())));
+    CountField->setText(tr("Count:%1").arg(Database->Count()));
     const QChar right = final ? JudgedRight : RightSoFar;
-    AnswerField->setText(QStringLiteral("Answer:") + (Drill.AnswerRight ? right : Wrong));
-    OrderField->setText(QStringLiteral("Order:") + (Drill.OrderKept ? right : Wrong));
+    AnswerField->setText(tr("Answer:%1").arg(Drill.AnswerRight ? right : Wrong));
+    OrderField->setText(tr("Order:%1").arg(Drill.OrderKept ? right : Wrong));
+    // The symbols in words, for a screen reader.
+    const QString rightWord = final ? tr("right") : tr("right so far");
+    AnswerField->setAccessibleName(tr("Answer: %1").arg(Drill.AnswerRight ? rightWord : tr("wrong")));
+    OrderField->setAccessibleName(tr("Order: %1").arg(Drill.OrderKept ? rightWord : tr("wrong")));
 }
 
 void TVerbiloDlg::ShowCounters()
 {
-    RightField->setText(QString::asprintf("Right:%u", static_cast<unsigned>(Drill.Right)));
-    TotalField->setText(QString::asprintf("Total:%u", static_cast<unsigned>(Drill.Total)));
-    RateField->setText(QString::asprintf("Rate:%u%%", Drill.Rate()));
+    RightField->setText(tr("Right:%1").arg(Drill.Right));
+    TotalField->setText(tr("Total:%1").arg(Drill.Total));
+    RateField->setText(tr("Rate:%1%").arg(Drill.Rate()));
 }
 
 void TVerbiloDlg::EvCommand(unsigned id)

@@ -57,7 +57,10 @@ void TTypedAnswers::Place(int left, int top, int width, int wideTop, int wideWid
 void TTypedAnswers::Clear(const std::vector<QLineEdit*>& edits)
 {
     for (TRow& row : Rows) row = TRow{};
-    for (QLabel* line : Lines) line->clear();
+    for (QLabel* line : Lines) {
+        line->clear();
+        line->setAccessibleDescription({});
+    }
     for (QLineEdit* edit : edits) edit->setPalette(QPalette());
 }
 
@@ -76,14 +79,13 @@ QString TTypedAnswers::LineText(unsigned row) const
 {
     const TRow& judged = Rows[row];
     if (!judged.Wrong) return {};
-    const QPalette colours = Lines[row]->palette();
-    const QString negative = NegativeColour(colours).name();
+    // The marks stand on the window's background, not in a field.
+    const QString negative = NegativeColour(Lines[row]->palette(), QPalette::Window).name();
     // With several rows, the line says which box it speaks of.
-    const QString box = Rows.size() > 1 ? QStringLiteral("Box %1").arg(row + 1) : QString();
+    const bool several = Rows.size() > 1;
     if (judged.Typed.isEmpty())
-        return box.isEmpty() ? QStringLiteral("<i>Nothing typed</i>")
-                             : box + QStringLiteral(": <i>nothing typed</i>");
-    QString text = box.isEmpty() ? QStringLiteral("You typed: ") : box + QStringLiteral(", you typed: ");
+        return several ? tr("Box %1: <i>nothing typed</i>").arg(row + 1) : tr("<i>Nothing typed</i>");
+    QString text = several ? tr("Box %1, you typed: ").arg(row + 1) : tr("You typed: ");
     const QString marked =
         QStringLiteral("<span style=\"color:%1; text-decoration:underline;\"><b>%2</b></span>");
     for (const TDiffPiece& piece :
@@ -99,9 +101,32 @@ QString TTypedAnswers::LineText(unsigned row) const
     return text;
 }
 
+QString TTypedAnswers::LineDescription(unsigned row) const
+{
+    const TRow& judged = Rows[row];
+    if (!judged.Wrong || judged.Typed.isEmpty()) return {};
+    // What the marks show the eye, in words: the letters typed that the
+    // translation does not have there, and how many it has that were not
+    // typed.
+    QStringList typed;
+    int missing = 0;
+    for (const TDiffPiece& piece :
+         DiffTyped(judged.Typed.toStdU32String(), judged.Translation.toStdU32String())) {
+        if (piece.Kind == TDiffPiece::TKind::Typed) typed << QString::fromStdU32String(piece.Text);
+        if (piece.Kind == TDiffPiece::TKind::Missing) ++missing;
+    }
+    QStringList parts;
+    if (!typed.isEmpty()) parts << tr("Marked: %1").arg(typed.join(u", "));
+    if (missing > 0) parts << tr("places where letters are missing: %1").arg(missing);
+    return parts.join(u"; ");
+}
+
 void TTypedAnswers::Show()
 {
-    for (unsigned k = 0; k < Lines.size() && k < Rows.size(); ++k) Lines[k]->setText(LineText(k));
+    for (unsigned k = 0; k < Lines.size() && k < Rows.size(); ++k) {
+        Lines[k]->setText(LineText(k));
+        Lines[k]->setAccessibleDescription(LineDescription(k));
+    }
 }
 
 QString TTypedAnswers::Line(unsigned row) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <vector>
 
@@ -12,6 +13,8 @@ class QWidget;
 // letters that differ from the translation marked; and the judged boxes'
 // text in the desktop's positive or negative colour.
 class TTypedAnswers {
+    Q_DECLARE_TR_FUNCTIONS(TTypedAnswers)
+
 public:
     // One line per answer row, on `client`; none when `shown` is off (the
     // colours stay).
@@ -43,6 +46,8 @@ private:
         QString Translation;
     };
     QString LineText(unsigned row) const;
+    // The marks of the line, told for a screen reader.
+    QString LineDescription(unsigned row) const;
 
     std::vector<QLabel*> Lines;
     std::vector<TRow> Rows;

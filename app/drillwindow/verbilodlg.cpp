@@ -1,11 +1,13 @@
 #include "app/drillwindow/verbilodlg.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -15,10 +17,14 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "app/drillwindow/answerboxaccessible.h"
 #include "app/look/fonts.h"
+#include "app/look/themecolours.h"
 #include "app/help/help.h"
 #include "app/runoptions.h"
+#include "app/singledrill/singledrill.h"
 #include "app/statistics/statisticswindow.h"
+#include "app/drillwindow/firstpaint.h"
 #include "app/drillwindow/verbilostatic.h"
 #include "app/look/zoom.h"
 #include "database/dbfile.h"
@@ -49,9 +55,7 @@ constexpr int CyrillicEf = 0x0424;
 constexpr int CyrillicDe = 0x0414;
 constexpr int CyrillicIe = 0x0415;
 constexpr int CyrillicYa = 0x042F;
-
-// The light grey of the display and the dialogs, behind the whole window.
-const QColor LightGray(192, 192, 192);
+constexpr int CyrillicEl = 0x041B;
 
 // The widest digit of the font: counters are measured with it.
 QChar widestDigit(const QFontMetrics& metrics)
@@ -62,27 +66,33 @@ QChar widestDigit(const QFontMetrics& metrics)
     return widest;
 }
 
-// The longest texts each field can show: a counter of five digits, the
-// full rate, the widest of the three symbols.
-QStringList longestTexts(const QFontMetrics& metrics, const QString& label)
+// What a status field shows beside its label.
+enum class TFieldValue { Counter, Rate, Mark };
+
+// The longest values each kind of field can show: a counter of five
+// digits, the full rate, the widest of the three marks.
+QStringList longestValues(const QFontMetrics& metrics, TFieldValue value)
 {
-    if (label == u"Rate:") return {QStringLiteral("Rate:100%")};
-    if (label == u"Answer:" || label == u"Order:")
-        return {label + QChar(0x2714), label + QChar(0x2713), label + QChar(0x2718)};
-    return {label + QString(5, widestDigit(metrics))};
+    switch (value) {
+    case TFieldValue::Rate: return {QStringLiteral("100")};
+    case TFieldValue::Mark: return {QString(QChar(0x2714)), QString(QChar(0x2713)), QString(QChar(0x2718))};
+    case TFieldValue::Counter: break;
+    }
+    return {QString(5, widestDigit(metrics))};
 }
 
-// A status field as wide as its longest possible text needs in the font in
-// use, whatever face stands in for the program font.
-QLabel* makeField(QWidget* fields, const QString& label)
+// A status field as wide as its longest possible text (`format` with its
+// value) needs in the font in use, whatever face stands in for the program
+// font.
+QLabel* makeField(QWidget* fields, const QString& format, TFieldValue value)
 {
     auto* field = new QLabel(fields);
     field->setFont(NormalFont());
     field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     int width = 0;
-    for (const QString& text : longestTexts(field->fontMetrics(), label)) {
-        field->setText(text);
+    for (const QString& text : longestValues(field->fontMetrics(), value)) {
+        field->setText(format.arg(text));
         width = std::max(width, field->sizeHint().width());
     }
     field->clear();
@@ -95,23 +105,26 @@ QLabel* makeField(QWidget* fields, const QString& label)
 
 TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile) : QMainWindow(nullptr), Options(iniFile), Host(Options)
 {
-    setWindowTitle(QStringLiteral("Verbilo"));
+    setWindowTitle(tr("Verbilo"));
     setFont(NormalFont());
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, LightGray);
-    setPalette(palette);
+    // The display, the status bar and the background behind the controls
+    // in the program's colours: grey on a light desktop, the desktop's own
+    // on a dark one.
+    setPalette(ProgramColours().Window);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     Database = std::make_unique<TDBFile>(Options, Host);
+    // Each answer box is read out by its row.
+    QAccessible::installFactory(AnswerBoxAccessible);
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
 
-    ReadyButton = new QPushButton(QStringLiteral("&Ready"), client);
-    RefuseButton = new QPushButton(QStringLiteral("R&efuse"), client);
-    ContinueButton = new QPushButton(QStringLiteral("&Continue"), client);
+    ReadyButton = new QPushButton(tr("&Ready"), client);
+    RefuseButton = new QPushButton(tr("R&efuse"), client);
+    ContinueButton = new QPushButton(tr("&Continue"), client);
     ReadyButton->setObjectName(QStringLiteral("ready"));
     RefuseButton->setObjectName(QStringLiteral("refuse"));
     ContinueButton->setObjectName(QStringLiteral("continue"));
@@ -124,6 +137,7 @@ TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile) : QMainWindow(nullptr), Option
     Display->SetCodePage(&Host.CodePage());
 
     QStatusBar* bar = statusBar();
+    bar->setAccessibleName(tr("Status"));
     bar->setFont(NormalFont());
     bar->setSizeGripEnabled(false);
     // The six fields sit close together: the window is only as wide as its
@@ -132,22 +146,29 @@ TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile) : QMainWindow(nullptr), Option
     auto* fieldsLayout = new QHBoxLayout(fields);
     fieldsLayout->setContentsMargins(0, 0, 0, 0);
     fieldsLayout->setSpacing(1);
-    RightField = makeField(fields, QStringLiteral("Right:"));
-    TotalField = makeField(fields, QStringLiteral("Total:"));
-    RateField = makeField(fields, QStringLiteral("Rate:"));
-    CountField = makeField(fields, QStringLiteral("Count:"));
-    AnswerField = makeField(fields, QStringLiteral("Answer:"));
-    OrderField = makeField(fields, QStringLiteral("Order:"));
+    RightField = makeField(fields, tr("Right:%1"), TFieldValue::Counter);
+    TotalField = makeField(fields, tr("Total:%1"), TFieldValue::Counter);
+    RateField = makeField(fields, tr("Rate:%1%"), TFieldValue::Rate);
+    CountField = makeField(fields, tr("Count:%1"), TFieldValue::Counter);
+    AnswerField = makeField(fields, tr("Answer:%1"), TFieldValue::Mark);
+    OrderField = makeField(fields, tr("Order:%1"), TFieldValue::Mark);
     fieldsLayout->addStretch(1);
     bar->addWidget(fields, 1);
 
     BuildMenu();
+    BuildSpeech();
 
     RunClock.start();
     connect(&IdleTimer, &QTimer::timeout, this, [this] { Idle(); });
     IdleTimer.setInterval(0);
+    // The idle work, and whatever else attaches to FirstPainted, waits until
+    // the first question is on the screen.
     connect(this, &TVerbiloDlg::FirstPainted, this, [this] {
         if (!DedupDone) IdleTimer.start();
+    });
+    AfterFirstPaint(this, [this] {
+        Painted = true;
+        emit FirstPainted();
     });
 
     CurrentDlg = this;
@@ -170,21 +191,24 @@ TVerbiloDlg::~TVerbiloDlg()
 
 void TVerbiloDlg::BuildMenu()
 {
-    Menu = menuBar()->addMenu(QStringLiteral("&Verbilo"));
-    QAction* about = Menu->addAction(QStringLiteral("&About..."), this, [this] { CmAbout(); });
-    QAction* options = Menu->addAction(QStringLiteral("&Options..."), this, [this] { CmOptions(); });
-    LockItem = Menu->addAction(QStringLiteral("&Lock"), this, [this] { CmLock(); });
-    QAction* help = Menu->addAction(QStringLiteral("&Help"), this, [this] { CmHelp(); });
-    QAction* statistics = Menu->addAction(QStringLiteral("S&tatistics..."), this, [this] { CmStatistics(); });
-    UndoItem = Menu->addAction(QStringLiteral("&Undo Answer"), this, [this] { EvCommand(Ids::UndoAnswer); });
+    menuBar()->setAccessibleName(tr("Menu"));
+    Menu = menuBar()->addMenu(tr("&Verbilo"));
+    QAction* about = Menu->addAction(tr("&About..."), this, [this] { CmAbout(); });
+    QAction* options = Menu->addAction(tr("&Options..."), this, [this] { CmOptions(); });
+    LockItem = Menu->addAction(tr("&Lock"), this, [this] { CmLock(); });
+    QAction* help = Menu->addAction(tr("&Help"), this, [this] { CmHelp(); });
+    QAction* statistics = Menu->addAction(tr("S&tatistics..."), this, [this] { CmStatistics(); });
+    UndoItem = Menu->addAction(tr("&Undo Answer"), this, [this] { EvCommand(Ids::UndoAnswer); });
     UndoItem->setEnabled(false);
+    SpeakItem = Menu->addAction(tr("S&peak"), this, [this] { CmSpeak(); });
+    // The Speak item's tooltip says why it cannot be chosen.
+    Menu->setToolTipsVisible(true);
     Menu->addSeparator();
-    QAction* zoomIn = Menu->addAction(QStringLiteral("Zoom &In"), this, [this] { RunCommand(CmZoomIn); });
-    QAction* zoomOut = Menu->addAction(QStringLiteral("Zoom &Out"), this, [this] { RunCommand(CmZoomOut); });
-    QAction* actualSize =
-        Menu->addAction(QStringLiteral("&Actual Size"), this, [this] { RunCommand(CmActualSize); });
+    QAction* zoomIn = Menu->addAction(tr("Zoom &In"), this, [this] { RunCommand(CmZoomIn); });
+    QAction* zoomOut = Menu->addAction(tr("Zoom &Out"), this, [this] { RunCommand(CmZoomOut); });
+    QAction* actualSize = Menu->addAction(tr("&Actual Size"), this, [this] { RunCommand(CmActualSize); });
     Menu->addSeparator();
-    Menu->addAction(QStringLiteral("&Close"), this, [this] { close(); });
+    Menu->addAction(tr("&Close"), this, [this] { close(); });
 
     // These commands belong to the menu, not to the drill, so a locked
     // window still obeys them (and can be unlocked); Undo Answer is the
@@ -197,6 +221,7 @@ void TVerbiloDlg::BuildMenu()
         {about, QKeySequence(Qt::CTRL | Qt::Key_A)},      {options, QKeySequence(Qt::CTRL | Qt::Key_O)},
         {LockItem, QKeySequence(Qt::CTRL | Qt::Key_L)},   {help, QKeySequence(Qt::Key_F1)},
         {statistics, QKeySequence(Qt::CTRL | Qt::Key_T)}, {UndoItem, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {SpeakItem, QKeySequence(Qt::CTRL | Qt::Key_K)},
 
         {zoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus)},  {zoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
         {actualSize, QKeySequence(Qt::CTRL | Qt::Key_0)}};
@@ -234,6 +259,7 @@ unsigned TVerbiloDlg::KeyCommand(const QKeyEvent* key, bool inList)
         {Qt::Key_C, CyrillicEs, Ids::Continue, false},  {Qt::Key_O, CyrillicShcha, Ids::Options, true},
         {Qt::Key_A, CyrillicEf, Ids::About, true},      {Qt::Key_L, CyrillicDe, Ids::Lock, true},
         {Qt::Key_T, CyrillicIe, Ids::Statistics, true}, {Qt::Key_Z, CyrillicYa, Ids::UndoAnswer, true},
+        {Qt::Key_K, CyrillicEl, Ids::Speak, true},
     };
     for (const auto& letter : letters)
         if ((pressed == letter.latin || pressed == letter.cyrillic) && (!ctrl || letter.withCtrl))
@@ -249,6 +275,7 @@ void TVerbiloDlg::RunCommand(unsigned command)
     case Ids::Lock: CmLock(); break;
     case Ids::Help: CmHelp(); break;
     case Ids::Statistics: CmStatistics(); break;
+    case Ids::Speak: CmSpeak(); break;
     case CmZoomIn: StepZoom(Options.IniFile, +1); break;
     case CmZoomOut: StepZoom(Options.IniFile, -1); break;
     case CmActualSize: StepZoom(Options.IniFile, 0); break;
@@ -304,6 +331,11 @@ void TVerbiloDlg::BuildRows()
         button->setFocusPolicy(Qt::ClickFocus);
         button->setFont(NormalFont());
         connect(button, &QPushButton::clicked, this, [this, k] { EvCommand(Ids::RowButton + k); });
+        // A screen reader names each row; the "?" alone says nothing.
+        const QString answer = tr("Answer %1 of %2").arg(k + 1).arg(RowCount);
+        box->setAccessibleName(answer);
+        if (box->lineEdit()) box->lineEdit()->setAccessibleName(answer);
+        button->setAccessibleName(tr("Judge answer %1").arg(k + 1));
         Boxes.push_back(box);
         RowButtons.push_back(button);
     }
@@ -381,13 +413,10 @@ void TVerbiloDlg::SetupWindow()
     if (!DedupDone && Painted) IdleTimer.start();
 }
 
-void TVerbiloDlg::paintEvent(QPaintEvent* event)
+bool TVerbiloDlg::ClaimTable()
 {
-    QMainWindow::paintEvent(event);
-    if (Painted) return;
-    Painted = true;
-    // Queued, so that the frame just painted reaches the screen first.
-    QMetaObject::invokeMethod(this, &TVerbiloDlg::FirstPainted, Qt::QueuedConnection);
+    if (!SingleDrill) SingleDrill = std::make_unique<TSingleDrill>(this);
+    return !Database || SingleDrill->Claim(Database->File());
 }
 
 void TVerbiloDlg::PlaceWindow()
@@ -416,6 +445,17 @@ void TVerbiloDlg::SaveTopLeft()
     Options.TopLeftEntry.Write();
 }
 
+void TVerbiloDlg::changeEvent(QEvent* event)
+{
+    // The desktop's new colours reach the window as a change of the colours
+    // it inherits; setting its own is a change too, and then a no-op.
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) {
+        const QPalette wanted = ProgramColours().Window;
+        if (palette() != wanted) setPalette(wanted);
+    }
+    QMainWindow::changeEvent(event);
+}
+
 void TVerbiloDlg::closeEvent(QCloseEvent* event)
 {
     SaveTopLeft();
@@ -429,13 +469,13 @@ void TVerbiloDlg::contextMenuEvent(QContextMenuEvent* event) { Menu->exec(event-
 
 void TVerbiloDlg::CmAbout()
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("About Verbilo"),
-                    QStringLiteral("Verbilo\n"
-                                   "A vocabulary drill\n"
-                                   "Version 1.0\n"
-                                   "The Verbilo developers\n"
-                                   "Problems and ideas: see \"Reporting problems\"\n"
-                                   "in the README of the project"),
+    QMessageBox box(QMessageBox::NoIcon, tr("About Verbilo"),
+                    tr("Verbilo\n"
+                       "A vocabulary drill\n"
+                       "Version 1.0\n"
+                       "The Verbilo developers\n"
+                       "Problems and ideas: see \"Reporting problems\"\n"
+                       "in the README of the project"),
                     QMessageBox::Ok, this);
     box.exec();
 }
@@ -464,6 +504,14 @@ void TVerbiloDlg::RebuildWindow()
         QCoreApplication::exit(1);
         return;
     }
+    // The table moved over to is drilled elsewhere on this machine: that
+    // drill has come to the front, and this one ends.
+    if (SingleDrill && !SingleDrill->Claim(Database->File())) {
+        setUpdatesEnabled(true);
+        hide();
+        QCoreApplication::exit(0);
+        return;
+    }
     Answering = 0;
     DedupDone = 0;
     // The counters start again with the new rows.
@@ -478,7 +526,7 @@ void TVerbiloDlg::CmLock()
 {
     Locked = !Locked;
     UpdateUndoItem();
-    LockItem->setText(Locked ? QStringLiteral("Un&lock") : QStringLiteral("&Lock"));
+    LockItem->setText(Locked ? tr("Un&lock") : tr("&Lock"));
 }
 
 void TVerbiloDlg::CmHelp() { ShowHelp(this); }

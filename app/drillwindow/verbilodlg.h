@@ -11,6 +11,7 @@
 #include "app/drillwindow/verbilohost.h"
 #include "drill/answerundo.h"
 #include "drill/drill.h"
+#include "drill/spokenquestion.h"
 #include "matching/answerboxhost.h"
 #include "options/options.h"
 
@@ -21,6 +22,8 @@ class QAction;
 class QLineEdit;
 class QPushButton;
 class TDBFile;
+class TSpeechService;
+class TSingleDrill;
 class TStatisticsWindow;
 class TVerbiloComboBox;
 class TVerbiloStatic;
@@ -40,6 +43,10 @@ public:
 
     // Once the window exists: fonts, size, place and the first question.
     void SetupWindow();
+    // Makes this the one drill of its table on this machine; false when
+    // another process drills it (and has been asked to the front). A window
+    // that has claimed its table claims each table it moves over to.
+    bool ClaimTable();
     void BuildRows();
     void DestroyRows();
     void PlaceWindow();
@@ -58,6 +65,10 @@ public:
     // they are now: after every answer.
     void FollowStatistics();
     TStatisticsWindow* StatisticsWindow() const { return Statistics; }
+    // Speaks the asked word, and once it is judged its translations too.
+    void CmSpeak();
+    QAction* SpeakAction() const { return SpeakItem; }
+    TSpeechService* SpeechService() const { return Speech; }
 
     // The drill cycle.
     void NextQuestion();
@@ -94,9 +105,10 @@ public:
     bool FirstPaintDone() const { return Painted; }
 
 signals:
-    // Once, after the first paint of the window has been drawn: the moment
-    // for work the first question does not need (the answer list, the
-    // removal of its duplicates, anything else that can wait).
+    // Once, after the first paint of the window has been drawn
+    // (AfterFirstPaint): the moment for work the first question does not
+    // need (the answer list, the removal of its duplicates, anything else
+    // that can wait).
     void FirstPainted();
 
 public:
@@ -140,8 +152,10 @@ public:
     TTypedAnswers Typed;
 
 protected:
+    // The desktop changed its colours while the program runs: the window
+    // takes the program's colours over the new ones.
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -169,7 +183,20 @@ private:
     void ShowRevealed(const TVerdict& verdict);
     void SaveTopLeft();
     void Idle();
+    // The speech service, reached once the window is on the screen, and
+    // the Speak item that follows its state.
+    void BuildSpeech();
+    void SpeakQuestion(bool judged);
+    // A new question is asked: spoken at once under "Auto", otherwise
+    // whatever is still being spoken stops.
+    void QuestionAskedAloud();
+    TSpeechService* Speech = nullptr;
+    QAction* SpeakItem = nullptr;
+    TSpeechSettings SpeechSettings;
+    // The languages already said to have no voice.
+    std::vector<QString> ToldMissing;
 
+    std::unique_ptr<TSingleDrill> SingleDrill;
     QMenu* Menu = nullptr;
     QAction* LockItem = nullptr;
     QAction* UndoItem = nullptr;

@@ -46,9 +46,11 @@ TVerbiloHost::TVerbiloHost(TOptions& options) : Options(options), PageLetters(Le
 
 void TVerbiloHost::ShowProblem(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Database Problem"),
-                    QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                    QMessageBox::Ok);
+    // The table's messages come in English, marked for translation in the
+    // table's own context.
+    const QString message = QCoreApplication::translate("TDBFile", text.c_str());
+    QMessageBox box(QMessageBox::Critical, tr("Database Problem"),
+                    QString(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), QMessageBox::Ok);
     box.exec();
 }
 

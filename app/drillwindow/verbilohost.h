@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QString>
 #include <array>
@@ -22,6 +23,8 @@ class TOptions;
 // code page of the table being opened, since the widths are measured in the
 // text as it will be shown.
 class TVerbiloHost : public TDBHost {
+    Q_DECLARE_TR_FUNCTIONS(TVerbiloHost)
+
 public:
     explicit TVerbiloHost(TOptions& options);
 

@@ -1,8 +1,10 @@
 #include "app/drillwindow/verbilostatic.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <algorithm>
 
+#include "app/drillwindow/verbilostaticaccessible.h"
 #include "app/look/fonts.h"
 #include "options/options.h"
 #include "platform/codepage.h"
@@ -16,6 +18,9 @@ TVerbiloStatic::TVerbiloStatic(QWidget* parent, int id, TOptions* options) : QWi
 {
     setObjectName(QStringLiteral("display%1").arg(id));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Painted by hand, the question reaches a screen reader only through
+    // an accessible interface of its own.
+    QAccessible::installFactory(VerbiloStaticAccessible);
 }
 
 int TVerbiloStatic::ComputeHeight()
@@ -36,6 +41,21 @@ void TVerbiloStatic::SetText(const std::string& text, unsigned wordStart, unsign
     TextBytes = text;
     Length = static_cast<std::uint32_t>(TextBytes.size());
     update();
+    // A screen reader reads the new question out as it comes.
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+QString TVerbiloStatic::ShownText() const
+{
+    QString text = Segment(0, WordStart) + Segment(WordStart, WordLength);
+    const std::uint32_t rest = WordStart + WordLength + TranscriptLength;
+    const auto add = [&](const QString& line) {
+        if (!line.isEmpty()) text += u' ' + line;
+    };
+    if (Options->Transcription) add(Segment(WordStart + WordLength, TranscriptLength));
+    if (Options->ThirdLanguage) add(Segment(rest, Length > rest ? Length - rest : 0));
+    return text.simplified();
 }
 
 QString TVerbiloStatic::Segment(std::uint32_t start, std::uint32_t length) const
@@ -51,8 +71,9 @@ void TVerbiloStatic::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QRect r = rect();
     painter.setClipRect(r);
-    painter.fillRect(r, QColor(192, 192, 192));
-    painter.setPen(Qt::black);
+    // The window's colours: the light grey and black on a light desktop.
+    painter.fillRect(r, palette().color(QPalette::Window));
+    painter.setPen(palette().color(QPalette::WindowText));
 
     // Every line is placed by its top edge, as the lead-in is at the
     // control's top-left corner.

@@ -23,6 +23,9 @@ public:
     void SetCodePage(const TCodePage* codePage) { CodePage = codePage; }
 
     const std::string& Text() const { return TextBytes; }
+    // The question as one line, the way it is read out: the lead-in and the
+    // word, then the transcription and the third-language word where shown.
+    QString ShownText() const;
 
     TOptions* Options;
     std::uint32_t Length = 0;

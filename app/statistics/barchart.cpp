@@ -1,7 +1,10 @@
 #include "app/statistics/barchart.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <algorithm>
+
+#include "app/statistics/barchartaccessible.h"
 
 namespace {
 
@@ -14,6 +17,9 @@ constexpr int PlotLines = 8;
 TBarChart::TBarChart(QWidget* parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Painted by hand, the bars reach a screen reader only through an
+    // accessible interface of their own.
+    QAccessible::installFactory(BarChartAccessible);
 }
 
 void TBarChart::SetAxes(const QString& horizontal, const QString& vertical)
@@ -33,6 +39,8 @@ void TBarChart::SetBars(std::vector<unsigned> values, QStringList labels, std::v
     MarkColour = markColour;
     updateGeometry();
     update();
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 unsigned TBarChart::TickStep() const
@@ -82,13 +90,31 @@ QSize TBarChart::sizeHint() const
     return {std::max(width, LeftRoom() + fontMetrics().horizontalAdvance(Horizontal) + Gap), height};
 }
 
+QRect TBarChart::Plot() const
+{
+    return {LeftRoom(), TopRoom(), width() - LeftRoom() - Gap, height() - TopRoom() - BottomRoom()};
+}
+
+QRect TBarChart::Slot(std::size_t i) const
+{
+    // Wider slots where the window gives the plot room, up to a limit, so
+    // that a few bars neither huddle in the middle nor turn into blocks.
+    const QRect plot = Plot();
+    const int bars = std::max<int>(1, static_cast<int>(Bars.size()));
+    const int slot = std::clamp(plot.width() / bars, SlotWidth(), 3 * SlotWidth());
+    const int barsWidth = slot * static_cast<int>(Bars.size());
+    const int left = plot.left() + std::max(0, (plot.width() - barsWidth) / 2);
+    const int lineHeight = fontMetrics().height();
+    return {left + slot * static_cast<int>(i), 0, slot, plot.bottom() + 1 + Gap + lineHeight};
+}
+
 void TBarChart::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QFontMetrics metrics = fontMetrics();
     const QPalette& colours = palette();
     const int lineHeight = metrics.height();
-    const QRect plot(LeftRoom(), TopRoom(), width() - LeftRoom() - Gap, height() - TopRoom() - BottomRoom());
+    const QRect plot = Plot();
     painter.fillRect(plot, colours.color(QPalette::Base));
 
     // The vertical scale: a thin line and a number at every step.
@@ -107,14 +133,10 @@ void TBarChart::paintEvent(QPaintEvent*)
     }
 
     // The bars, their numbers over them and their labels under them.
-    // Wider slots where the window gives the plot room, up to a limit, so
-    // that a few bars neither huddle in the middle nor turn into blocks.
-    const int bars = std::max<int>(1, static_cast<int>(Bars.size()));
-    const int slot = std::clamp(plot.width() / bars, SlotWidth(), 3 * SlotWidth());
-    const int barsWidth = slot * static_cast<int>(Bars.size());
-    const int left = plot.left() + std::max(0, (plot.width() - barsWidth) / 2);
     for (std::size_t i = 0; i < Bars.size(); ++i) {
-        const int x = left + slot * static_cast<int>(i);
+        const QRect column = Slot(i);
+        const int x = column.left();
+        const int slot = column.width();
         const int barHeight = heightOf(Bars[i]);
         const bool marked = i < Marked.size() && Marked[i];
         const int barGap = std::max(Gap, slot / 5);

@@ -22,6 +22,10 @@ public:
 
     const std::vector<unsigned>& Values() const { return Bars; }
     const QStringList& Labels() const { return BarLabels; }
+    const QString& HorizontalTitle() const { return Horizontal; }
+    const QString& VerticalTitle() const { return Vertical; }
+    // The column of bar `i`: the bar, its number above and its label below.
+    QRect Slot(std::size_t i) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -36,6 +40,8 @@ private:
     int BottomRoom() const;
     int TopRoom() const;
     int SlotWidth() const;
+    // The rectangle of the bars, inside the room for the scale and titles.
+    QRect Plot() const;
     unsigned TickStep() const;
     unsigned Top() const;
 

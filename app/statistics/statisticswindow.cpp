@@ -13,6 +13,9 @@
 
 namespace {
 
+// The label of a figure's row, kept with the figure.
+constexpr const char* CaptionProperty = "caption";
+
 QString Duration(std::int64_t seconds)
 {
     const auto hours = seconds / 3600;
@@ -29,34 +32,36 @@ QString Duration(std::int64_t seconds)
 TStatisticsWindow::TStatisticsWindow(QWidget* owner) : QWidget(owner, Qt::Window)
 {
     setObjectName(QStringLiteral("statistics"));
-    setWindowTitle(QStringLiteral("Verbilo Statistics"));
+    setWindowTitle(tr("Verbilo Statistics"));
     setFont(NormalFont());
     setAttribute(Qt::WA_DeleteOnClose, false);
 
-    auto* entries = new QGroupBox(QStringLiteral("Entries of the table"), this);
+    auto* entries = new QGroupBox(tr("Entries of the table"), this);
     auto* entriesForm = new QFormLayout(entries);
-    AddFigure(entriesForm, QStringLiteral("All:"), "all");
-    AddFigure(entriesForm, QStringLiteral("New:"), "new");
-    AddFigure(entriesForm, QStringLiteral("Due now:"), "due");
-    AddFigure(entriesForm, QStringLiteral("Resting:"), "resting");
-    AddFigure(entriesForm, QStringLiteral("Learned:"), "learned");
-    AddFigure(entriesForm, QStringLiteral("Deleted:"), "deleted");
+    AddFigure(entriesForm, tr("All:"), "all");
+    AddFigure(entriesForm, tr("New:"), "new");
+    AddFigure(entriesForm, tr("Due now:"), "due");
+    AddFigure(entriesForm, tr("Resting:"), "resting");
+    AddFigure(entriesForm, tr("Learned:"), "learned");
+    AddFigure(entriesForm, tr("Deleted:"), "deleted");
 
-    auto* run = new QGroupBox(QStringLiteral("This run"), this);
+    auto* run = new QGroupBox(tr("This run"), this);
     auto* runForm = new QFormLayout(run);
-    AddFigure(runForm, QStringLiteral("Answers:"), "answers");
-    AddFigure(runForm, QStringLiteral("Right:"), "right");
-    AddFigure(runForm, QStringLiteral("Rate:"), "rate");
-    AddFigure(runForm, QStringLiteral("Time drilled:"), "time");
+    AddFigure(runForm, tr("Answers:"), "answers");
+    AddFigure(runForm, tr("Right:"), "right");
+    AddFigure(runForm, tr("Rate:"), "rate");
+    AddFigure(runForm, tr("Time drilled:"), "time");
 
-    auto* countBox = new QGroupBox(QStringLiteral("Live entries by COUNT"), this);
+    auto* countBox = new QGroupBox(tr("Live entries by COUNT"), this);
     ByCount = new TBarChart(countBox);
     ByCount->setObjectName(QStringLiteral("bycount"));
+    ByCount->setAccessibleName(countBox->title());
     (new QVBoxLayout(countBox))->addWidget(ByCount);
-    auto* forecastBox = new QGroupBox(QStringLiteral("Due in the next 30 days"), this);
+    auto* forecastBox = new QGroupBox(tr("Due in the next 30 days"), this);
     Forecast = new TBarChart(forecastBox);
     Forecast->setObjectName(QStringLiteral("forecast"));
-    Forecast->SetAxes(QStringLiteral("Days from today (0: due now)"), QStringLiteral("Entries"));
+    Forecast->setAccessibleName(forecastBox->title());
+    Forecast->SetAxes(tr("Days from today (0: due now)"), tr("Entries"));
     (new QVBoxLayout(forecastBox))->addWidget(Forecast);
 
     // The figures and the COUNT chart side by side, the forecast's month
@@ -83,7 +88,16 @@ QLabel* TStatisticsWindow::AddFigure(QFormLayout* form, const QString& label, co
     // window keeps its size as the figures grow.
     figure->setMinimumWidth(figure->fontMetrics().horizontalAdvance(QStringLiteral("0:00:000")));
     form->addRow(label, figure);
+    // Read out, a figure says what it counts: its row's label goes with it.
+    figure->setProperty(CaptionProperty, label);
+    SetFigure(figure, figure->text());
     return figure;
+}
+
+void TStatisticsWindow::SetFigure(QLabel* figure, const QString& value)
+{
+    figure->setText(value);
+    figure->setAccessibleName(figure->property(CaptionProperty).toString() + u' ' + value);
 }
 
 QString TStatisticsWindow::Figure(const char* name) const
@@ -101,14 +115,13 @@ void TStatisticsWindow::ShowTable(const TTableStatistics& statistics, unsigned m
                    {"due", statistics.Due},         {"resting", statistics.Resting},
                    {"learned", statistics.Learned}, {"deleted", statistics.Deleted}};
     for (const auto& figure : figures)
-        findChild<QLabel*>(QString::fromLatin1(figure.name))->setText(QString::number(figure.value));
+        SetFigure(findChild<QLabel*>(QString::fromLatin1(figure.name)), QString::number(figure.value));
 
     QStringList counts;
     std::vector<bool> learned(statistics.ByCount.size(), false);
     for (std::size_t c = 0; c < statistics.ByCount.size(); ++c) counts << QString::number(c);
     if (!learned.empty()) learned.back() = true;
-    ByCount->SetAxes(QStringLiteral("COUNT (%1 and above: learned)").arg(maximumCount),
-                     QStringLiteral("Entries"));
+    ByCount->SetAxes(tr("COUNT (%1 and above: learned)").arg(maximumCount), tr("Entries"));
     ByCount->SetBars(statistics.ByCount, counts, learned, PositiveColour(palette()));
 
     QStringList days;
@@ -118,10 +131,10 @@ void TStatisticsWindow::ShowTable(const TTableStatistics& statistics, unsigned m
 
 void TStatisticsWindow::ShowRun(const TRunFigures& run)
 {
-    findChild<QLabel*>(QStringLiteral("answers"))->setText(QString::number(run.Answers));
-    findChild<QLabel*>(QStringLiteral("right"))->setText(QString::number(run.Right));
-    findChild<QLabel*>(QStringLiteral("rate"))->setText(QStringLiteral("%1%").arg(run.Rate));
-    findChild<QLabel*>(QStringLiteral("time"))->setText(Duration(run.Seconds));
+    SetFigure(findChild<QLabel*>(QStringLiteral("answers")), QString::number(run.Answers));
+    SetFigure(findChild<QLabel*>(QStringLiteral("right")), QString::number(run.Right));
+    SetFigure(findChild<QLabel*>(QStringLiteral("rate")), QStringLiteral("%1%").arg(run.Rate));
+    SetFigure(findChild<QLabel*>(QStringLiteral("time")), Duration(run.Seconds));
 }
 
 void TStatisticsWindow::keyPressEvent(QKeyEvent* event)

@@ -39,6 +39,9 @@ protected:
 
 private:
     QLabel* AddFigure(class QFormLayout* form, const QString& label, const char* name);
+    // Shows `value` in a figure, and gives a screen reader its row's label
+    // with it ("Due now: 12").
+    static void SetFigure(QLabel* figure, const QString& value);
 
     TBarChart* ByCount;
     TBarChart* Forecast;

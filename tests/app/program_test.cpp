@@ -5,6 +5,7 @@
 #include <QProcessEnvironment>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include "tests/support/dbfixture.h"
@@ -55,6 +56,33 @@ TEST_F(Program, AsksTheFirstQuestionAndSavesItsPlaceWhenEnded)
     const std::string text(settings.begin(), settings.end());
     EXPECT_NE(text.find("TopLeft Point=(40,50)"), std::string::npos) << text;
     EXPECT_EQ(testsupport::ReadBytes(table), tableBefore);
+}
+
+TEST_F(Program, NoThreadBlocksTheEndingSignalsSoChildrenStartWithTheOrdinaryMask)
+{
+    const std::string table = Dir.File("words.dbf");
+    testsupport::MakeTable(table, "WORD C(20); T1 C(20); LASTCHANGE D; COUNT N(2,0)", {{{"Hund", "dog"}}});
+    testsupport::WriteTextFile(Executable + ".ini", "[Database]\nFile Name=" + table + "\n");
+    Start();
+    EXPECT_FALSE(Process.waitForFinished(2000));
+    // SIGHUP, SIGINT and SIGTERM: bits 0, 1 and 14 of a SigBlk mask.
+    const unsigned long long ending = 0x4003;
+    const std::string tasks = "/proc/" + std::to_string(Process.processId()) + "/task";
+    int threads = 0;
+    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("SigBlk:", 0) == 0) {
+                ++threads;
+                EXPECT_EQ(std::stoull(line.substr(7), nullptr, 16) & ending, 0u)
+                    << task.path() << " " << line;
+            }
+    }
+    EXPECT_GT(threads, 0);
+    ::kill(static_cast<pid_t>(Process.processId()), SIGTERM);
+    ASSERT_TRUE(Process.waitForFinished(10000));
+    EXPECT_EQ(Process.exitCode(), 0);
 }
 
 TEST_F(Program, EndsWithoutAWindowWhenNoTableOpens)

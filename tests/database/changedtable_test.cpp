@@ -90,8 +90,7 @@ TEST_F(ChangedTableTest, TheAnswerLandsInTheAskedEntryOrTheLearnerIsTold)
          nullptr, 2, false},
         {"another entry's word edited in place",
          [&] { EditTable(TablePath, "with table[3] as r:\n    r.word = 'Kater'\n"); }, nullptr, 2, false},
-        {"the asked entry's bookkeeping rewritten by the tool",
-         [&] { EditTable(TablePath, "with table[2] as r:\n    r.count = 7\n"); }, nullptr, 2, false},
+
         {"the asked entry's own word changed",
          [&] { EditTable(TablePath, "with table[2] as r:\n    r.word = 'Hunde'\n"); }, NotSaved, 0, true},
         {"the asked entry deleted", [&] { EditTable(TablePath, "dbf.delete(table[2])\n"); }, NotSaved, 0,
@@ -159,6 +158,56 @@ TEST_F(ChangedTableTest, TheAnswerLandsInTheAskedEntryOrTheLearnerIsTold)
     }
 }
 
+TEST_F(ChangedTableTest, TheVerdictAppliesToTheBookkeepingTheFileHoldsWhenTheAnswerIsWritten)
+{
+    // Another writer (a second computer through a sync tool, the learner's
+    // dBASE tool) moves the asked entry's COUNT from 3 to 7 while the
+    // question is open, in place or in a copy renamed over the table.
+    struct Case {
+        const char* name;
+        bool renamed;
+        int correct;
+        const char* bookkeeping;  // what the answer leaves
+        std::uint32_t count;
+    };
+    const Case cases[] = {
+        {"right, in place", false, 1, "20240315 8", 8},
+        {"wrong, in place", false, 0, "20240315 0", 0},
+        {"right, a copy renamed in", true, 1, "20240315 8", 8},
+        {"wrong, a copy renamed in", true, 0, "20240315 0", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeTable(PlainFields, Rows);
+        auto db = OpenTable();
+        Ask(*db, Asked);
+        ASSERT_EQ(db->Count(), 3u);
+        if (c.renamed) {
+            std::vector<TRow> rows = Rows;
+            rows[Asked].Values[4] = "7";
+            rows[Asked].Values[3] = "20240314";
+            ReplaceTable(PlainFields, rows);
+        } else {
+            EditTable(
+                TablePath,
+                "with table[2] as r:\n    r.count = 7\n    r.lastchange = datetime.date(2024, 3, 14)\n");
+        }
+        const auto changed = ReadBytes(TablePath);
+        Host.Problems.clear();
+        Reopened = false;
+        EXPECT_EQ(Answer(db, c.correct), 1);
+        EXPECT_EQ(Reopened, c.renamed);
+        EXPECT_TRUE(Host.Problems.empty());
+        auto expected = changed;
+        const auto layout = testsupport::ReadLayout(TablePath);
+        std::copy_n(c.bookkeeping, 10,
+                    expected.begin() +
+                        static_cast<std::ptrdiff_t>(layout.RecordOffset(Asked) + layout.RecordLength - 10));
+        EXPECT_EQ(ReadBytes(TablePath), expected) << "only the asked entry's bookkeeping changes";
+        EXPECT_EQ(db->Count(), c.count);
+    }
+}
+
 TEST_F(ChangedTableTest, AWrongAnswerOnABlankCountKeepsItBlankInTheTableOpenedAgain)
 {
     MakeTable(PlainFields, {{{"Apfel", "apple"}}, {{"Hund", "dog"}}});
@@ -205,14 +254,16 @@ TEST_F(ChangedTableTest, ChangesBetweenQuestionsAreNoticed)
          },
          true},
         {"removed", [&] { std::filesystem::remove(TablePath); }, true},
-        // A table cut short is drilled on as it is; its missing records are
-        // never due, and answers to them are refused.
+        // A table cut short cannot be drilled as it is: it is opened again,
+        // and what is wrong with it is reported, never a drill won.
         {"cut short",
          [&] {
              const auto layout = testsupport::ReadLayout(TablePath);
              std::filesystem::resize_file(TablePath, layout.RecordOffset(3));
          },
-         false},
+         true},
+        {"emptied", [&] { std::filesystem::resize_file(TablePath, 0); }, true},
+        {"cut inside its header", [&] { std::filesystem::resize_file(TablePath, 40); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

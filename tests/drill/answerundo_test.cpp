@@ -106,6 +106,65 @@ TEST_F(AnswerUndo, AnEntryEditedSinceTheVerdictIsLeftAlone)
     EXPECT_EQ(table->Count(), 3u);
 }
 
+TEST_F(AnswerUndo, TakesBackOnlyWhatTheAnswerWroteOverAnotherWritersCount)
+{
+    // COUNT 2 when asked; another writer sets it to 7 before the answer,
+    // which leaves 8; the undo puts back 7, the file's own, not the 2 the
+    // question was read with.
+    MakeTable(PlainFields, {{{"Hund", "dog", "", "20240301", "2"}}});
+    auto table = OpenTable();
+    table->NextEntry();
+    TDrill drill;
+    drill.StartRows(2);
+    TAnswerUndo undo;
+    undo.Ask(drill, *table);
+    testsupport::EditTable(TablePath, "with table[0] as r:\n    r.count = 7\n");
+    const std::vector<unsigned char> before = testsupport::ReadBytes(TablePath);
+    Answer(drill, *table, "dog");
+    undo.Judged(table->WriteBack(drill.AnswerRight));
+    EXPECT_EQ(table->Count(), 8u);
+    EXPECT_EQ(testsupport::ReadTable(TablePath)[0].Values,
+              (std::vector<std::string>{"Hund", "dog", "", "20240315", "8"}));
+    EXPECT_EQ(undo.Restore(drill, *table), 1);
+    EXPECT_EQ(testsupport::ReadBytes(TablePath), before);
+    EXPECT_EQ(table->Count(), 7u);
+}
+
+TEST_F(AnswerUndo, ACountAnotherWriterSetAfterTheAnswerStays)
+{
+    const struct {
+        const char* name;
+        const char* typed;
+        const char* script;
+    } cases[] = {
+        {"right, then COUNT set to 5", "dog", "with table[0] as r:\n    r.count = 5\n"},
+        {"wrong, then COUNT set to 5", "cat", "with table[0] as r:\n    r.count = 5\n"},
+        {"right, then the date moved on", "dog",
+         "with table[0] as r:\n    r.lastchange = datetime.date(2024, 3, 16)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeTable(PlainFields, {{{"Hund", "dog", "", "20240301", "2"}}});
+        auto table = OpenTable();
+        table->NextEntry();
+        TDrill drill;
+        drill.StartRows(2);
+        TAnswerUndo undo;
+        undo.Ask(drill, *table);
+        Answer(drill, *table, c.typed);
+        undo.Judged(table->WriteBack(drill.AnswerRight));
+        const std::uint32_t count = table->Count();
+        const std::uint32_t total = drill.Total;
+        testsupport::EditTable(TablePath, c.script);
+        const std::vector<unsigned char> edited = testsupport::ReadBytes(TablePath);
+        EXPECT_EQ(undo.Restore(drill, *table), TDBFile::ChangedElsewhere);
+        EXPECT_EQ(testsupport::ReadBytes(TablePath), edited) << "the other writer's bookkeeping stays";
+        EXPECT_EQ(table->Count(), count);
+        EXPECT_EQ(drill.Total, total);
+        EXPECT_FALSE(undo.Available());
+    }
+}
+
 TEST_F(AnswerUndo, TheTableCountLeavesTheAskedEntryAsItWas)
 {
     // Today is 2024-03-15; COUNT 1 rests two days, 3 and above five.

@@ -16,14 +16,10 @@
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "help_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+// The widget tests' main makes the application, on its stack: one made as a
+// static here would be destroyed after some of Qt's own statics, in an
+// order that depends on which Qt libraries the program loads.
+QApplication& App() { return *qApp; }
 
 int OpenHelpWindows()
 {

@@ -32,7 +32,7 @@ protected:
         QTextDocument document;
         document.setHtml(Line(k)->text());
         QStringList marked;
-        const QColor negative = NegativeColour(Line(k)->palette());
+        const QColor negative = NegativeColour(Line(k)->palette(), QPalette::Window);
         for (QTextBlock::iterator it = document.begin().begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
             if (format.fontUnderline() && format.foreground().color() == negative)
@@ -69,6 +69,8 @@ TEST_F(TypedAnswer, ReadyShowsTheWrongBoxsTextWithItsDifferencesMarked)
     EXPECT_EQ(Read(0), "");
     EXPECT_EQ(Read(1), QStringLiteral("Box 2, you typed: hot\u2038"));
     EXPECT_EQ(Marked(1), (QStringList{"t"}));
+    // The marks in words, for a screen reader.
+    EXPECT_EQ(Line(1)->accessibleDescription(), "Marked: t; places where letters are missing: 1");
     EXPECT_TRUE(Line(1)->isVisible());
     ExpectClearOfTheRows(1);
     // Right and wrong told apart by colour as well as by weight.
@@ -81,6 +83,7 @@ TEST_F(TypedAnswer, ReadyShowsTheWrongBoxsTextWithItsDifferencesMarked)
     Key(0, Qt::Key_Return);
     ASSERT_EQ(Window->Answering, 1);
     EXPECT_EQ(Read(1), "");
+    EXPECT_EQ(Line(1)->accessibleDescription(), "");
     EXPECT_NE(TextColour(1), NegativeColour(Edit(1).palette()));
     EXPECT_EQ(Window->size(), size);
 }

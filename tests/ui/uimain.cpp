@@ -10,6 +10,8 @@
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No test reaches a speech service it did not start itself.
+    qputenv("SPEECHD_ADDRESS", "unix_socket:/nonexistent/verbilo-tests/speechd.sock");
     QApplication application(argc, argv);
     const TProgramFonts fonts;
     ::testing::InitGoogleTest(&argc, argv);

@@ -179,6 +179,40 @@ TEST_F(Undo, AnEntryChangedByAnotherProgramIsNotTouched)
     EXPECT_FALSE(Window->UndoAction()->isEnabled());
 }
 
+TEST_F(Undo, AnotherWritersCountUnderTheQuestionAndAfterTheVerdict)
+{
+    MakeFiles(OneField, {{{"Hund", "dog", "20240105", "2"}}});
+    Open();
+    EXPECT_EQ(Window->CountField->text(), "Count:2");
+    // Another computer's answers reach the table while the question is open.
+    testsupport::EditTable(Table, "with table[0] as r:\n    r.count = 7\n");
+    const std::vector<unsigned char> synced = ReadBytes(Table);
+    Type(0, "dog");
+    Ready();
+    ASSERT_EQ(Window->Answering, 0);
+    EXPECT_EQ(testsupport::ReadTable(Table).at(0).Values.back(), "8");
+    EXPECT_EQ(Window->CountField->text(), "Count:8");
+    // Taken back, the entry is as the other writer left it.
+    UndoKey();
+    EXPECT_EQ(ReadBytes(Table), synced);
+    EXPECT_EQ(Window->Answering, 1);
+    EXPECT_EQ(Window->CountField->text(), "Count:7");
+
+    Type(0, "cat");
+    Ready();
+    ASSERT_EQ(Window->Answering, 0);
+    EXPECT_EQ(testsupport::ReadTable(Table).at(0).Values.back(), "0");
+    // And again after the verdict: its COUNT stays.
+    testsupport::EditTable(Table, "with table[0] as r:\n    r.count = 5\n");
+    const std::vector<unsigned char> later = ReadBytes(Table);
+    TMessageWatcher watcher;
+    UndoKey();
+    EXPECT_EQ(ReadBytes(Table), later);
+    ASSERT_EQ(watcher.Seen.size(), 1u);
+    EXPECT_TRUE(watcher.Seen[0].Text.contains("cannot be taken back"));
+    EXPECT_EQ(Window->Answering, 0);
+}
+
 TEST_F(Undo, TheRussianLayoutsKeyTakesItBackOnce)
 {
     MakeFiles(OneField, {{{"Hund", "dog", "20240105", "2"}}});

@@ -8,6 +8,7 @@
 
 #include "app/look/fonts.h"
 #include "app/drillwindow/verbilostatic.h"
+#include "app/look/themecolours.h"
 #include "options/options.h"
 #include "tests/support/dbfixture.h"
 
@@ -24,7 +25,8 @@ int Ink(const QImage& image, int left, int right, int top = 0, int bottom = -1)
     return ink;
 }
 
-// The same text drawn in one font, as the display would place it.
+// The same text drawn in one font, as the display would place it in the
+// colours of a light desktop (the window hands the display its palette).
 QImage Drawn(const QString& text, const QFont& font, QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -68,6 +70,7 @@ TEST_F(Display, HeightsAndLinesForTheOptionalFields)
         Options.Transcription = c.transcription;
         Options.ThirdLanguage = c.thirdLanguage;
         TVerbiloStatic display(nullptr, 106, &Options);
+        display.setPalette(ProgramColours().Window);
         EXPECT_EQ(display.ComputeHeight(), c.height);
         display.resize(260, c.height);
         display.SetText(c.text, c.wordStart, c.wordLength, c.transcriptLength);
@@ -106,6 +109,7 @@ TEST_F(Display, ThirdLanguageUnderTranscriptionAndClippedAtTheRightEdge)
     Options.Transcription = 1;
     Options.ThirdLanguage = 1;
     TVerbiloStatic display(nullptr, 106, &Options);
+    display.setPalette(ProgramColours().Window);
     EXPECT_EQ(display.ComputeHeight(), 52);
     display.resize(90, 52);
     display.SetText("Translate cat kat chat", 10, 4, 4);
