@@ -227,9 +227,11 @@ void TDBFile::ReadPart(std::uint32_t from, std::uint32_t to, TScanPart& part) co
 void TDBFile::ScanRecords()
 {
     const std::uint32_t count = TableLayout.RecordCount;
+    // The widths, asked for here, take about as long as the rest does on
+    // three threads: more readers would only wait.
     const unsigned threads = count < 2 * PartRecords || TableLayout.RecordLength < 1 + BookkeepingWidth
                                  ? 1
-                                 : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+                                 : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     const auto serial = [this] {
         ForEachRecord([this](const TRecordView& record) {
             if (!record.Due) return;
