@@ -17,7 +17,8 @@
 // whole commands from outside: `verbilo DIR/<table>.ini` is not how the
 // program takes its settings, so `bench_start --first-paint DIR/<table>.ini`
 // starts as the program does and ends at its first paint; `bench_start
-// --starts DIR [RUNS]` compares the starts alone on those tables.
+// --starts DIR [RUNS]` compares the starts alone on those tables, `--scans
+// DIR [RUNS]` the scans.
 
 #include <QApplication>
 #include <QLabel>
@@ -354,6 +355,13 @@ int main(int argc, char** argv)
         if (argc == 2 && std::strcmp(argv[1], "--anchor") == 0) return Anchor(argc, argv);
         if (argc == 3 && std::strcmp(argv[1], "--make-tables") == 0) {
             MakeTables(argv[2]);
+            return 0;
+        }
+        // The scans alone, on tables made before with --make-tables.
+        if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--scans") == 0) {
+            QApplication application(argc, argv);
+            const TProgramFonts fonts;
+            CompareScans(Tables(argv[2]), argc == 4 ? std::max(1, std::atoi(argv[3])) : 7);
             return 0;
         }
         // The starts alone, on tables made before with --make-tables.
