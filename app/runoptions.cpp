@@ -21,6 +21,12 @@ int RunOptions(QWidget* parent, TOptions& options)
     TFirstStart firstStart;
     const bool first = !FileExists(options.IniFile.FileName.Text);
     {
+        // The installed program's first start offers the sample beside a
+        // new table of the learner's own, when the program starts (never
+        // from the window's Options command).
+        TFirstStart::TChoice choice;
+        if (first && !parent && TFirstStart::HasSample()) choice = firstStart.OfferNewTable(options.IniFile);
+        if (choice.Cancelled) return 2;
         // Everything OK writes is one save of the file, so that it is never
         // left with some of the new settings beside the old ones.
         TIniFileSave save(options.IniFile);
@@ -29,6 +35,7 @@ int RunOptions(QWidget* parent, TOptions& options)
             // again: destroying it commits and writes what OK accepted.
             TVerbiloOptions dialog(parent, options, DialogServices());
             if (first) firstStart.Offer(dialog);
+            if (!choice.Table.empty()) firstStart.OfferTable(dialog, choice.Table);
             result = dialog.Execute();
         }
         if (first && result == IDOK) firstStart.Accepted(options);

@@ -192,7 +192,7 @@ int TDBFile::Open()
     // drilled whole.
     TableLayout.RecordCount = LittleEndian32(header + DbfHeader::RecordCount);
     TableLayout.LanguageDriver = header[DbfHeader::LanguageDriver];
-    if (TableLayout.RecordCount == 0) return ReportProblem(NoRecords);
+    if (TableLayout.RecordCount == 0 && !Host->AcceptsEmptyTable()) return ReportProblem(NoRecords);
     if (!CountFields()) return 0;
     // The word, the two bookkeeping fields and the optional ones are among
     // the fields; the rest are translations.

@@ -147,6 +147,31 @@ public:
     // it was.
     bool ForEachRecord(const std::function<void(const TRecordView&)>& visit);
 
+    // Record editing (the word editor), through the checks the answers use.
+    // Rewrites record `record` whole with `bytes`, where the table still
+    // holds `expected` there in every byte but the bookkeeping: 1 written;
+    // ChangedElsewhere when it no longer does (nothing written); -1 when
+    // the file could not be written. Without `withBookkeeping` the record
+    // keeps the LASTCHANGE and COUNT the file holds now (an answer may have
+    // changed them since `expected` was read).
+    int WriteRecord(std::uint32_t record, const std::vector<char>& expected, std::vector<char> bytes,
+                    bool withBookkeeping);
+    // Adds `bytes` as a new last record: the record (and the end-of-file
+    // byte after it) first, then the header's record count and date, so
+    // that a reader never counts a record that is not there. 1 done;
+    // ChangedElsewhere when another program has changed the table since
+    // it was opened; -1 when the file could not be written.
+    int AppendRecord(const std::vector<char>& bytes);
+    // The one record that holds `expected` in every byte but the
+    // bookkeeping; UINT32_MAX when none does or several do.
+    std::uint32_t FindRecord(const std::vector<char>& expected);
+    // The word editor has rewritten record `record` with `bytes`: where it
+    // is the asked entry, its answer goes to the entry as it now stands.
+    // The question on show keeps the texts it was asked with.
+    void FollowEdit(std::uint32_t record, const std::vector<char>& bytes);
+    // The bookkeeping of one record read in full, decoded.
+    TRecordView ViewOf(const char* record) const { return View(record); }
+
     // What was read once at open.
     const TDBLayout& Layout() const { return TableLayout; }
     std::uint32_t RecordCount() const { return TableLayout.RecordCount; }

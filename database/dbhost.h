@@ -36,6 +36,9 @@ public:
     // records itself, as a command-line check does, says no: the open then
     // ends once the structure has passed, with nothing counted or collected.
     virtual bool WantsScan() { return true; }
+    // Whether a table without records opens: the word editor fills one,
+    // where the drill has nothing to ask.
+    virtual bool AcceptsEmptyTable() { return false; }
     // Whether the answer list may wait until the window shows: the scan then
     // counts and measures, and CollectAnswerList of the table collects the
     // list in a pass of its own when it is first needed.

@@ -24,6 +24,9 @@ inline constexpr unsigned ZoomIn = 141;
 inline constexpr unsigned ZoomOut = 142;
 inline constexpr unsigned ActualSize = 143;
 inline constexpr unsigned Speak = 144;
+inline constexpr unsigned WordEditor = 145;
+inline constexpr unsigned EditThisWord = 146;
+inline constexpr unsigned NewTable = 147;
 // "?" for the row whose box holds the focus; RowButton + k for row k.
 inline constexpr unsigned CheckFocusedRow = 299;
 inline constexpr unsigned RowButton = 300;

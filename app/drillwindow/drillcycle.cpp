@@ -30,7 +30,9 @@ void TVerbiloDlg::NextQuestion()
     // Words another program has added since the table was opened join the
     // drill at once, and a table it has saved anew or packed is drilled as
     // it now is. A table that has asked nothing yet was opened just now.
-    if (Reopened || (Database->Current() != UINT32_MAX && Database->ChangedSinceOpen())) {
+    // So are the word editor's changes.
+    if (Reopened || TableEdited || (Database->Current() != UINT32_MAX && Database->ChangedSinceOpen())) {
+        TableEdited = false;
         ReopenChangedTable();
         return;
     }
@@ -74,6 +76,7 @@ void TVerbiloDlg::AskQuestion()
         StatusBefore << field->text();
     SetAnswering(1);
     UpdateUndoItem();
+    UpdateEditThisWordItem();
     QuestionAskedAloud();
 }
 
@@ -206,6 +209,7 @@ void TVerbiloDlg::CmUndo()
     for (qsizetype i = 0; i < fields.size() && i < status.size(); ++i) fields[i]->setText(status[i]);
     AskQuestion();
     FollowStatistics();
+    FollowAnswer();
 }
 
 void TVerbiloDlg::UpdateUndoItem()
@@ -234,7 +238,9 @@ void TVerbiloDlg::FinishQuestion()
     ShowStatus(1);
     Typed.Show();
     UpdateUndoItem();
+    UpdateEditThisWordItem();
     FollowStatistics();
+    FollowAnswer();
     if (changed) {
         // The asked entry no longer stands where it was read: the answer
         // goes to it in the table as it now is (or the learner hears, over

@@ -1,11 +1,9 @@
 // The drill window's statistics command: the window beside the drill and
 // what it shows.
 
-#include <QScreen>
-#include <algorithm>
-
 #include "app/statistics/statisticswindow.h"
 #include "app/drillwindow/verbilodlg.h"
+#include "app/look/placement.h"
 #include "database/dbfile.h"
 #include "drill/tablescan.h"
 #include "options/options.h"
@@ -27,23 +25,7 @@ void TVerbiloDlg::CmStatistics()
     FillStatistics(true);
     if (!shown) {
         Statistics->adjustSize();
-        // Beside the drill window: on its right, else on its left, else
-        // under it, wherever the screen has room for the whole window; on
-        // a screen too small for any, at the screen's right edge.
-        const QRect drill = frameGeometry();
-        const QSize size = Statistics->frameGeometry().size();
-        QPoint place(drill.right() + 8, drill.top());
-        if (const QScreen* screen = this->screen(); screen) {
-            const QRect room = screen->availableGeometry();
-            const QPoint candidates[] = {place, QPoint(drill.left() - 8 - size.width(), drill.top()),
-                                         QPoint(drill.left(), drill.bottom() + 8)};
-            const auto fits = [&](QPoint p) { return room.contains(QRect(p, size)); };
-            const auto found = std::find_if(std::begin(candidates), std::end(candidates), fits);
-            place = found != std::end(candidates)
-                        ? *found
-                        : QPoint(std::max(room.left(), room.right() + 1 - size.width()), drill.top());
-        }
-        Statistics->move(place);
+        PlaceBeside(Statistics, this);
     }
     Statistics->show();
     Statistics->raise();

@@ -25,6 +25,7 @@
 #include "app/singledrill/singledrill.h"
 #include "app/statistics/statisticswindow.h"
 #include "app/drillwindow/firstpaint.h"
+#include "app/editor/wordeditor.h"
 #include "app/drillwindow/verbilostatic.h"
 #include "app/look/zoom.h"
 #include "database/dbfile.h"
@@ -203,6 +204,11 @@ void TVerbiloDlg::BuildMenu()
     SpeakItem = Menu->addAction(tr("S&peak"), this, [this] { CmSpeak(); });
     // The Speak item's tooltip says why it cannot be chosen.
     Menu->setToolTipsVisible(true);
+    QAction* editor = Menu->addAction(tr("Word &Editor..."), this, [this] { RunCommand(Ids::WordEditor); });
+    EditThisWordItem =
+        Menu->addAction(tr("Edit This &Word..."), this, [this] { RunCommand(Ids::EditThisWord); });
+    EditThisWordItem->setEnabled(false);
+    Menu->addAction(tr("&New Table..."), this, [this] { RunCommand(Ids::NewTable); });
     Menu->addSeparator();
     QAction* zoomIn = Menu->addAction(tr("Zoom &In"), this, [this] { RunCommand(CmZoomIn); });
     QAction* zoomOut = Menu->addAction(tr("Zoom &Out"), this, [this] { RunCommand(CmZoomOut); });
@@ -217,14 +223,19 @@ void TVerbiloDlg::BuildMenu()
     const struct {
         QAction* action;
         QKeySequence key;
-    } shown[] = {
-        {about, QKeySequence(Qt::CTRL | Qt::Key_A)},      {options, QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {LockItem, QKeySequence(Qt::CTRL | Qt::Key_L)},   {help, QKeySequence(Qt::Key_F1)},
-        {statistics, QKeySequence(Qt::CTRL | Qt::Key_T)}, {UndoItem, QKeySequence(Qt::CTRL | Qt::Key_Z)},
-        {SpeakItem, QKeySequence(Qt::CTRL | Qt::Key_K)},
+    } shown[] = {{about, QKeySequence(Qt::CTRL | Qt::Key_A)},
+                 {options, QKeySequence(Qt::CTRL | Qt::Key_O)},
+                 {LockItem, QKeySequence(Qt::CTRL | Qt::Key_L)},
+                 {help, QKeySequence(Qt::Key_F1)},
+                 {statistics, QKeySequence(Qt::CTRL | Qt::Key_T)},
+                 {UndoItem, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+                 {SpeakItem, QKeySequence(Qt::CTRL | Qt::Key_K)},
 
-        {zoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus)},  {zoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
-        {actualSize, QKeySequence(Qt::CTRL | Qt::Key_0)}};
+                 {editor, QKeySequence(Qt::Key_F12)},
+                 {EditThisWordItem, QKeySequence(Qt::SHIFT | Qt::Key_F12)},
+                 {zoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+                 {zoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+                 {actualSize, QKeySequence(Qt::CTRL | Qt::Key_0)}};
     for (const auto& item : shown) {
         item.action->setShortcut(item.key);
         item.action->setShortcutVisibleInContextMenu(true);
@@ -239,10 +250,12 @@ unsigned TVerbiloDlg::KeyCommand(const QKeyEvent* key, bool inList)
     const bool enter = pressed == Qt::Key_Return || pressed == Qt::Key_Enter;
     if (modifiers == Qt::NoModifier) {
         if (pressed == Qt::Key_F1) return Ids::Help;
+        if (pressed == Qt::Key_F12) return Ids::WordEditor;
         // Enter in an open list picks the highlighted item.
         return enter && !inList ? Ids::Continue : 0;
     }
     if (const unsigned zoom = ZoomKeyCommand(key)) return zoom;
+    if (modifiers == Qt::ShiftModifier) return pressed == Qt::Key_F12 ? Ids::EditThisWord : 0;
     const bool ctrl = modifiers == Qt::ControlModifier;
     if (!ctrl && modifiers != Qt::AltModifier) return 0;
     if (enter) return Ids::Ready;
@@ -275,6 +288,9 @@ void TVerbiloDlg::RunCommand(unsigned command)
     case Ids::Lock: CmLock(); break;
     case Ids::Help: CmHelp(); break;
     case Ids::Statistics: CmStatistics(); break;
+    case Ids::WordEditor: CmWordEditor(); break;
+    case Ids::EditThisWord: CmEditThisWord(); break;
+    case Ids::NewTable: CmNewTable(); break;
     case Ids::Speak: CmSpeak(); break;
     case CmZoomIn: StepZoom(Options.IniFile, +1); break;
     case CmZoomOut: StepZoom(Options.IniFile, -1); break;
@@ -462,6 +478,7 @@ void TVerbiloDlg::closeEvent(QCloseEvent* event)
     IdleTimer.stop();
     // The statistics belong to the drill and go with it.
     if (Statistics) Statistics->close();
+    if (Editor) Editor->close();
     event->accept();
 }
 

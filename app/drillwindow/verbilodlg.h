@@ -25,6 +25,7 @@ class TDBFile;
 class TSpeechService;
 class TSingleDrill;
 class TStatisticsWindow;
+class TWordEditor;
 class TVerbiloComboBox;
 class TVerbiloStatic;
 struct TIniFile;
@@ -64,11 +65,23 @@ public:
     // The statistics window, while open, shows the table and the run as
     // they are now: after every answer.
     void FollowStatistics();
+    // The word editor, while open, shows the judged entry's new COUNT and
+    // LASTCHANGE.
+    void FollowAnswer();
     TStatisticsWindow* StatisticsWindow() const { return Statistics; }
     // Speaks the asked word, and once it is judged its translations too.
     void CmSpeak();
     QAction* SpeakAction() const { return SpeakItem; }
     TSpeechService* SpeechService() const { return Speech; }
+    // Opens the word editor beside the drill over the drilled table, or
+    // brings it forward.
+    void CmWordEditor();
+    // After a verdict: the editor on the entry just asked.
+    void CmEditThisWord();
+    // Makes an empty table, makes it the "File Name" and opens the editor
+    // on it; the drill moves over to it once it holds an entry.
+    void CmNewTable();
+    TWordEditor* WordEditor() const { return Editor; }
 
     // The drill cycle.
     void NextQuestion();
@@ -209,6 +222,13 @@ private:
     // (the run's time changes every second, the table only with an answer).
     void FillStatistics(bool table);
     TStatisticsWindow* Statistics = nullptr;
+    // The word editor while it exists, and whether it has changed the
+    // table since the drill last read it: the next question is then drawn
+    // from the table as it now is.
+    TWordEditor* Editor = nullptr;
+    bool TableEdited = false;
+    QAction* EditThisWordItem = nullptr;
+    void UpdateEditThisWordItem();
     // Since the window opened: the run's time in the statistics.
     QElapsedTimer RunClock;
     QTimer StatisticsClock;

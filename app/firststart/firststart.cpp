@@ -4,8 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 
+#include "app/editor/newtabledialog.h"
+#include "app/editor/wordeditor.h"
 #include "dialogs/verbilooptions.h"
 #include "options/relativepath.h"
 
@@ -73,4 +77,47 @@ void TFirstStart::Accepted(const TOptions& options) const
     if (!QFile::copy(Local(sample), copy)) return;
     // Installed files are read-only; the copy takes the learner's answers.
     QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+}
+
+bool TFirstStart::HasSample()
+{
+    return QFileInfo::exists(Local(SampleCopyPath())) || !BundledSample().empty();
+}
+
+TFirstStart::TChoice TFirstStart::OfferNewTable(const TIniFile& settings)
+{
+    QMessageBox choice(QMessageBox::Question, QStringLiteral("Verbilo"),
+                       QCoreApplication::translate(
+                           "TFirstStart", "Welcome to Verbilo.\n"
+                                          "Drill the sample table of English words, or make a new table "
+                                          "and type your own words into it?"));
+    QPushButton* sample = choice.addButton(QCoreApplication::translate("TFirstStart", "&Sample Table"),
+                                           QMessageBox::AcceptRole);
+    QPushButton* table = choice.addButton(QCoreApplication::translate("TFirstStart", "&New Table..."),
+                                          QMessageBox::ActionRole);
+    // Escape and the window's close button give up the first start, as the
+    // Options dialog's Cancel does.
+    choice.setEscapeButton(choice.addButton(QMessageBox::Cancel));
+    choice.setDefaultButton(sample);
+    choice.exec();
+    if (choice.clickedButton() == sample) return {};
+    if (choice.clickedButton() != table) return {true, {}};
+    const QString folder = QFileInfo(Local(SampleCopyPath())).absolutePath();
+    QDir().mkpath(folder);
+    const QString path = MakeNewTable(folder, nullptr);
+    if (path.isEmpty()) return {true, {}};
+    // The words go in before the drill can ask any.
+    TWordEditor editor(settings, Bytes(path), nullptr);
+    if (editor.IsOpen()) {
+        editor.setWindowModality(Qt::ApplicationModal);
+        editor.show();
+        while (editor.isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return {false, Bytes(path)};
+}
+
+void TFirstStart::OfferTable(TVerbiloOptions& dialog, const std::string& table)
+{
+    OfferedText.clear();
+    if (table.size() <= SettingTextLength) dialog.DatabaseFileOption.Value = character(table.c_str());
 }

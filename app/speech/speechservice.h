@@ -2,12 +2,11 @@
 
 #include <QObject>
 #include <QString>
-#include <QThread>
-#include <string>
 #include <vector>
 
 #include "drill/spokenquestion.h"
 
+class QThread;
 class TSpeechConnection;
 
 // The desktop's speech service (speech-dispatcher), reached on a thread of
@@ -25,8 +24,6 @@ public:
     bool IsReady() const { return Ready; }
     // Why nothing can be spoken, once the service has answered so.
     const QString& Problem() const { return Failure; }
-    // The languages of the service's voices, as it names them.
-    const std::vector<std::string>& Languages() const { return VoiceLanguages; }
 
     // Speaks the texts in order, each in its language, after stopping what
     // is spoken now. A text whose language no voice reads is left out and
@@ -40,10 +37,8 @@ signals:
     void VoiceMissing(const QString& language);
 
 private:
-    QThread Thread;
+    QThread* Thread = nullptr;
     TSpeechConnection* Connection = nullptr;
-    bool Started = false;
     bool Ready = false;
     QString Failure;
-    std::vector<std::string> VoiceLanguages;
 };

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/editor/newtabledialog.h"
+#include "app/editor/wordeditor.h"
 #include "dialogs/verbilooptions.h"
 #include "uitest.h"
 
@@ -43,8 +45,29 @@ protected:
         return {bytes.begin(), bytes.end()};
     }
 
+    // Answers the first start's question of the installed program, the
+    // sample or a new table, with the button named `button`.
+    void AtWelcome(const QString& button)
+    {
+        WelcomePoll.setInterval(10);
+        WelcomePoll.disconnect();
+        QObject::connect(&WelcomePoll, &QTimer::timeout, [this, button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == button) {
+                    WelcomePoll.stop();
+                    ++Welcomes;
+                    b->click();
+                }
+        });
+        WelcomePoll.start();
+    }
+
     std::string Other = Dir.File("other.dbf");
     QTimer Poll;
+    QTimer WelcomePoll;
+    int Welcomes = 0;
 };
 
 TEST_F(OptionsWiring, OkFromTheWindowRebuildsItOverTheNewTable)
@@ -161,6 +184,7 @@ TEST_F(OptionsWiring, FirstStartOffersTheSampleAndTheExampleSchedule)
     std::filesystem::permissions(folders.Bundled, std::filesystem::perms::owner_read |
                                                       std::filesystem::perms::group_read |
                                                       std::filesystem::perms::others_read);
+    AtWelcome("&Sample Table");
     InOptions([&](TVerbiloOptions& dialog) {
         EXPECT_EQ(dialog.DatabaseFileEdit.text().toStdString(), folders.Copy);
         EXPECT_EQ(dialog.MaximumCountEdit.text(), "6");
@@ -171,7 +195,9 @@ TEST_F(OptionsWiring, FirstStartOffersTheSampleAndTheExampleSchedule)
         EXPECT_FALSE(std::filesystem::exists(folders.Copy)) << "nothing copied before OK";
         QTest::keyClick(&dialog.DatabaseFileEdit, Qt::Key_Return);
     });
+    EXPECT_EQ(Welcomes, 0) << "asked when the program starts";
     Open();
+    EXPECT_EQ(Welcomes, 1);
     ASSERT_TRUE(Window->Database && Window->Database->IsOpen());
     EXPECT_EQ(Window->Answering, 1);
     EXPECT_EQ(testsupport::ReadBytes(folders.Copy), testsupport::ReadBytes(folders.Bundled));
@@ -189,6 +215,7 @@ TEST_F(OptionsWiring, FirstStartCancelWritesAndCopiesNothing)
 {
     const TDataFolders folders(Dir.File("folders"));
     testsupport::MakeTable(folders.Bundled, TwoFields, {{{"Katze", "cat", "puss", "", ""}}});
+    AtWelcome("&Sample Table");
     InOptions([&](TVerbiloOptions& dialog) { QTest::keyClick(&dialog.DatabaseFileEdit, Qt::Key_Escape); });
     try {
         Open();
@@ -200,6 +227,72 @@ TEST_F(OptionsWiring, FirstStartCancelWritesAndCopiesNothing)
     EXPECT_FALSE(std::filesystem::exists(folders.Home));
 }
 
+// Beside the sample, the installed first start offers a new table: made,
+// filled in the word editor, then named in the Options dialog and drilled.
+TEST_F(OptionsWiring, FirstStartOffersANewTableBesideTheSample)
+{
+    const TDataFolders folders(Dir.File("folders"));
+    testsupport::MakeTable(folders.Bundled, TwoFields, {{{"Katze", "cat", "puss", "", ""}}});
+    const std::string mine = Dir.File("mine.dbf");
+    AtWelcome("&New Table...");
+    bool made = false, filled = false;
+    QTimer steps;
+    steps.setInterval(10);
+    QObject::connect(&steps, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<TNewTableDialog*>(QApplication::activeModalWidget());
+            dialog && dialog->isVisible() && !made) {
+            made = true;
+            dialog->PathField()->setText(QString::fromStdString(mine));
+            dialog->accept();
+            return;
+        }
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* editor = qobject_cast<TWordEditor*>(w); editor && editor->isVisible() && !filled) {
+                filled = true;
+                editor->AddFields()[0]->setText("Hund");
+                editor->AddFields()[1]->setText("dog");
+                editor->AddEntry();
+                editor->close();
+            }
+    });
+    steps.start();
+    InOptions([&](TVerbiloOptions& dialog) {
+        EXPECT_EQ(dialog.DatabaseFileEdit.text().toStdString(), mine);
+        QTest::keyClick(&dialog.DatabaseFileEdit, Qt::Key_Return);
+    });
+    Open();
+    EXPECT_TRUE(made);
+    EXPECT_TRUE(filled);
+    ASSERT_TRUE(Window->Database && Window->Database->IsOpen());
+    EXPECT_EQ(Window->Database->Word(), "Hund");
+    EXPECT_FALSE(std::filesystem::exists(folders.Copy)) << "no sample copied for a table of one's own";
+    EXPECT_NE(SettingsText().find("File Name=" + mine + "\n"), std::string::npos);
+}
+
+// Closing the first start's question is Cancel: no Options dialog, nothing
+// written or copied, no table.
+TEST_F(OptionsWiring, FirstStartQuestionClosedIsCancel)
+{
+    const TDataFolders folders(Dir.File("folders"));
+    testsupport::MakeTable(folders.Bundled, TwoFields, {{{"Katze", "cat", "puss", "", ""}}});
+    TMessageWatcher watcher;
+    int dialogs = 0;
+    InOptions([&](TVerbiloOptions& dialog) {
+        ++dialogs;
+        QTest::keyClick(&dialog.DatabaseFileEdit, Qt::Key_Escape);
+    });
+    try {
+        Open();
+    } catch (...) {
+    }
+    ASSERT_EQ(watcher.Seen.size(), 1u);
+    EXPECT_TRUE(watcher.Seen[0].Text.startsWith("Welcome to Verbilo."));
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_FALSE(Window && Window->isVisible());
+    EXPECT_FALSE(std::filesystem::exists(Ini));
+    EXPECT_FALSE(std::filesystem::exists(folders.Copy));
+}
+
 // A file of the copy's name is the learner's: it is drilled as it is, and a
 // name typed over the offer copies nothing.
 TEST_F(OptionsWiring, FirstStartNeverCopiesOverAFileOrForAnotherName)
@@ -209,6 +302,7 @@ TEST_F(OptionsWiring, FirstStartNeverCopiesOverAFileOrForAnotherName)
     std::filesystem::create_directories(folders.Home + "/verbilo");
     testsupport::MakeTable(folders.Copy, OneField, {{{"Hund", "dog", "", "3"}}});
     const auto before = testsupport::ReadBytes(folders.Copy);
+    AtWelcome("&Sample Table");
     InOptions([&](TVerbiloOptions& dialog) {
         EXPECT_EQ(dialog.DatabaseFileEdit.text().toStdString(), folders.Copy);
         QTest::keyClick(&dialog.DatabaseFileEdit, Qt::Key_Return);
@@ -222,6 +316,7 @@ TEST_F(OptionsWiring, FirstStartNeverCopiesOverAFileOrForAnotherName)
     std::filesystem::remove(Ini);
     std::filesystem::remove(folders.Copy);
     testsupport::MakeTable(Other, TwoFields, {{{"Katze", "cat", "puss", "", "0"}}});
+    AtWelcome("&Sample Table");
     InOptions([&](TVerbiloOptions& dialog) {
         SetFileName(dialog, Other);
         QTest::keyClick(&dialog.DatabaseFileEdit, Qt::Key_Return);

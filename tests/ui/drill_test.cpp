@@ -467,7 +467,8 @@ TEST_F(Drill, TheMenuHoldsTheWindowCommands)
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(texts,
               (QStringList{"&About...", "&Options...", "&Lock", "&Help", "S&tatistics...", "&Undo Answer",
-                           "S&peak", "-", "Zoom &In", "Zoom &Out", "&Actual Size", "-", "&Close"}));
+                           "S&peak", "Word &Editor...", "Edit This &Word...", "&New Table...", "-",
+                           "Zoom &In", "Zoom &Out", "&Actual Size", "-", "&Close"}));
     EXPECT_EQ(Window->SystemMenu()->title(), "&Verbilo");
     // Options, cancelled: nothing changes.
     Type(0, "do");
