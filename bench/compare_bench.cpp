@@ -229,6 +229,82 @@ BENCHMARK(BM_SearchF8_100000)
     ->ComputeStatistics("min", Fastest)
     ->ReportAggregatesOnly(true);
 
+// The same search over a Russian table, stored in Windows-1251 and in UTF-8:
+// every letter of the made-up words becomes a Cyrillic one. The UTF-8 table
+// is compared letter by letter, and its search is to take at most 1.5 times
+// as long as the single-byte one.
+std::string Cyrillic(const std::string& text, bool utf8)
+{
+    // а б в г д е ж з и к л м н о п р с т у ф х ц ч ш щ ы, in Windows-1251.
+    static const unsigned char letters[26] = {0xE0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7, 0xE8,
+                                              0xEA, 0xEB, 0xEC, 0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF2,
+                                              0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9, 0xFB};
+    std::string out;
+    for (const char c : text) {
+        if (c < 'a' || c > 'z') {
+            out += c;
+            continue;
+        }
+        const unsigned char b = letters[c - 'a'];
+        if (!utf8) {
+            out += static_cast<char>(b);
+            continue;
+        }
+        // Windows-1251 0xE0..0xFF is U+0430..U+044F.
+        const unsigned code = 0x430 + (b - 0xE0);
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return out;
+}
+
+const std::vector<std::string>& CyrillicList(bool utf8)
+{
+    static const auto make = [](bool u) {
+        std::vector<std::string> list;
+        for (const std::string& text : AnswerList()) list.push_back(Cyrillic(text, u));
+        return list;
+    };
+    static const std::vector<std::string> single = make(false);
+    static const std::vector<std::string> letters = make(true);
+    return utf8 ? letters : single;
+}
+
+void SearchF8Cyrillic(benchmark::State& state, bool utf8)
+{
+    TTextForm form;
+    form.Utf8 = utf8;
+    if (!utf8)
+        for (unsigned b = 0xC0; b < 0x100; ++b) form.Letters.set(b);
+    const auto& list = CyrillicList(utf8);
+    const std::string typed = Cyrillic(TypedTexts()[state.range(0)], utf8);
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (const std::string& entry : list)
+            found += Compare(entry.c_str(), typed.c_str(), PhrasesMode, form);
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetLabel(TypedTexts()[state.range(0)]);
+    state.counters["found"] = static_cast<double>(found);
+}
+
+void BM_SearchF8_100000_Windows1251(benchmark::State& state) { SearchF8Cyrillic(state, false); }
+void BM_SearchF8_100000_Utf8(benchmark::State& state) { SearchF8Cyrillic(state, true); }
+
+BENCHMARK(BM_SearchF8_100000_Windows1251)
+    ->DenseRange(0, 4)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Fastest)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchF8_100000_Utf8)
+    ->DenseRange(0, 4)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Fastest)
+    ->ReportAggregatesOnly(true);
+
 // The subsequence test alone over the same list, whole texts, both ways. One
 // context serves the whole list here, so that neither side pays for reading
 // the clock and the two methods are set against each other alone.

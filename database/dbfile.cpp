@@ -12,6 +12,7 @@
 #include "database/dbfheader.h"
 #include "database/fileio.h"
 #include "database/recordlayout.h"
+#include "database/tablecodepage.h"
 #include "options/options.h"
 #include "platform/profile.h"
 #include "platform/replacefile.h"
@@ -272,6 +273,11 @@ int TDBFile::Open()
                                (Options->PartOfSpeech ? TableLayout.PartLength : 0) +
                                (Options->Transcription ? TableLayout.TranscriptLength : 0) +
                                (Options->ThirdLanguage ? TableLayout.ThirdLength : 0);
+    // Decided here, once, from the file actually opened: a relative or "~/"
+    // name finds its .cpg beside the table, wherever the program started.
+    TableLayout.CodePage = DecideTableCodePage(Options->CodePage.Text, TablePath, TableLayout.LanguageDriver);
+    if (const std::string unreadable = UnreadableCodePageMessage(TableLayout.CodePage); !unreadable.empty())
+        return ReportProblem(unreadable);
     if (!RememberTable()) return ReportProblem(BadSize);
     if (!Host->WantsScan()) return 1;
     return Scan();
@@ -279,7 +285,7 @@ int TDBFile::Open()
 
 int TDBFile::Scan()
 {
-    Host->TableChecked(TableLayout.LanguageDriver);
+    Host->TableChecked(TableLayout.CodePage);
     Host->BeginWait();
     Pool.DueCount = 0;
     Pool.AnswersPending = Host->DefersAnswerList();

@@ -178,6 +178,10 @@ public:
     std::uint32_t TranslationCount() const { return TableLayout.TranslationCount; }
     std::uint32_t QuestionSize() const { return TableLayout.QuestionSize; }
     std::uint8_t LanguageDriver() const { return TableLayout.LanguageDriver; }
+    // The code page of the table's text and what chose it: decided once
+    // when the table was opened, from its resolved path. Whoever shows,
+    // compares or exports the text takes this one.
+    const TCodePageChoice& CodePage() const { return TableLayout.CodePage; }
     const std::chrono::year_month_day& Today() const { return TodayDate; }
     // Whether an entry answered right `count` times in a row is never asked
     // again, by the settings this table was opened with.

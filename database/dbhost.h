@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "platform/codepage.h"
 
 class TOptions;
 
@@ -27,10 +28,10 @@ public:
     virtual unsigned BoldTextWidth(std::string_view text) = 0;
     // Runs the Options dialog modally with no parent; 1 for OK.
     virtual int RunOptionsDialog(TOptions& options) = 0;
-    // The table's structure has been checked and its scan begins;
-    // `languageDriver` is its header byte 29, which names its code page.
-    // The widths asked for during the scan are of texts in that code page.
-    virtual void TableChecked(std::uint8_t languageDriver) { (void)languageDriver; }
+    // The table's structure has been checked and its scan begins; its text
+    // is in the code page decided for it. The widths asked for during the
+    // scan are of texts in that code page.
+    virtual void TableChecked(const TCodePageChoice& codePage) { (void)codePage; }
     // Whether the open goes on to scan the records (the due count, the
     // answer list and the widest translation). A host that walks the
     // records itself, as a command-line check does, says no: the open then

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "database/answerlist.h"
+#include "platform/codepage.h"
 
 // The open word table's state in its three parts: what it is (read once at
 // open), the entry being asked, and the pool the drill draws from. TDBFile
@@ -33,6 +34,8 @@ struct TDBLayout {
     std::uint32_t QuestionSize = 0;
     // Header byte 29, the dBASE language driver: names the table's code page.
     std::uint8_t LanguageDriver = 0;
+    // The code page the table's text is read in, decided once at open.
+    TCodePageChoice CodePage;
 
     std::uint64_t RecordOffset(std::uint32_t record) const
     {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "matching/compare.h"
+
 // How the answers given so far relate to the current entry's translations,
 // and the running counters since the answer rows were built. The drill
 // window holds it; the answer boxes judge their text through its lookups.
@@ -15,6 +17,11 @@ public:
     void StartRows(unsigned translationCount);
     // A new question: nothing taken, everything right so far.
     void StartQuestion();
+
+    // The form of the table's texts that answers are judged in (its code
+    // page's letters, UTF-8, ё as е); it must outlive the judging. Without
+    // one, texts are single-byte and compared as they stand.
+    void SetTextForm(const TTextForm* form) { Form = form; }
 
     // The typed text of box k judged by exact, case-sensitive equality: the
     // number (from 1) of the translation it matched, or 0.
@@ -31,8 +38,13 @@ public:
     int NearlyRight = 0;
 
 protected:
+    const TTextForm& JudgedForm() const;
+
     // The current entry's translations, translation k for box k.
     virtual const std::vector<std::string>& CurrentTranslations() const = 0;
     // Whether box k has been judged in this question.
     virtual bool BoxDone(unsigned k) const = 0;
+
+private:
+    const TTextForm* Form = nullptr;
 };

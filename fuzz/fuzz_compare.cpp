@@ -1,7 +1,9 @@
 // The comparison and the five search matchers on two arbitrary texts (split
 // at the first NUL byte), in both modes. Besides memory errors, it checks
 // what must hold for any texts: a text always contains itself, matches
-// itself as a wildcard pattern without '*' or '?', and starts with itself.
+// itself as a wildcard pattern without '*' or '?', and starts with itself;
+// the same for the texts read as UTF-8 (any bytes, well-formed or not), ё as
+// е or not.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -30,5 +32,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!MatchContiguousChars(a, a)) __builtin_trap();
     if (!MatchStartingChars(a, a, static_cast<unsigned>(first.size()))) __builtin_trap();
     if (std::strpbrk(a, "*?") == nullptr && !MatchWildcard(a, a)) __builtin_trap();
+
+    TTextForm utf8;
+    utf8.Utf8 = true;
+    utf8.YoAsYe = size % 2 == 1;
+    const unsigned letters = LetterCount(b, utf8);
+    Compare(a, b, 0, utf8);
+    Compare(a, b, 1, utf8);
+    MatchStartingWord(a, b, letters, utf8);
+    MatchContiguousWord(a, b, letters, utf8);
+    MatchStartingChars(a, b, letters, utf8);
+    MatchContiguousChars(a, b, utf8);
+    MatchWildcard(a, b, utf8);
+    if (!MatchContiguousChars(a, a, utf8)) __builtin_trap();
+    if (!MatchStartingChars(a, a, LetterCount(a, utf8), utf8)) __builtin_trap();
+    if (std::strpbrk(a, "*?") == nullptr && !MatchWildcard(a, a, utf8)) __builtin_trap();
+    if (!SameText(a, a, utf8)) __builtin_trap();
     return 0;
 }

@@ -19,9 +19,9 @@ public:
     virtual const TKeys& EntryKeys() const = 0;
     // Converts between the table's bytes and the widget's text.
     virtual const TCodePage& CodePage() const = 0;
-    // The bytes that are letters in the table's code page: they never end
-    // a word in the word searches.
-    virtual const TLetters& Letters() const = 0;
+    // How the table's texts read for the searches: the letters of its code
+    // page (they never end a word), UTF-8 or not, ё as е or not.
+    virtual const TTextForm& TextForm() const = 0;
     // The translations of every due entry, collected on first use.
     virtual const TAnswerList& Answers() = 0;
     // The answer list may still hold duplicates (their idle removal has not

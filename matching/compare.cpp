@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "matching/compareinternal.h"
+#include "matching/letters.h"
 
 int CompareInContext(TCompareContext& context, std::string_view first, std::string_view second)
 {
@@ -22,8 +23,51 @@ int CompareInContext(TCompareContext& context, std::string_view first, std::stri
     return CompareAlternatives(context, first, second);
 }
 
+int CompareInContext(TCompareContext& context, std::u32string_view first, std::u32string_view second)
+{
+    std::u32string strippedFirst;
+    std::u32string strippedSecond;
+    if (first.find('[') != std::u32string_view::npos) {
+        strippedFirst = StripBrackets(first);
+        first = strippedFirst;
+    }
+    if (second.find('[') != std::u32string_view::npos) {
+        strippedSecond = StripBrackets(second);
+        second = strippedSecond;
+    }
+    return CompareAlternatives(context, first, second);
+}
+
 int Compare(const char* first, const char* second, int mode)
 {
     TCompareContext context(mode);
     return CompareInContext(context, TextOf(first), TextOf(second));
+}
+
+int Compare(const char* first, const char* second, int mode, const TTextForm& form)
+{
+    TCompareContext context(mode);
+    if (!form.Utf8) return CompareInContext(context, TFolded(first, form), TFolded(second, form));
+    const std::string_view a = TextOf(first);
+    const std::string_view b = TextOf(second);
+    // Room on the stack for the answers of a word table, whose fields are
+    // short; longer texts get theirs from the heap.
+    char onStack[512];
+    std::string onHeap;
+    char* units = onStack;
+    if (a.size() + b.size() > sizeof onStack) {
+        onHeap.resize(a.size() + b.size());
+        units = onHeap.data();
+    }
+    std::size_t lengthA = 0;
+    std::size_t lengthB = 0;
+    if (HomeUnits(a, b, form, units, lengthA, lengthB))
+        return CompareInContext(context, std::string_view(units, lengthA),
+                                std::string_view(units + lengthA, lengthB));
+    TByteUnits mapping;
+    if (mapping.Map(a, form, units, lengthA) && mapping.Map(b, form, units + lengthA, lengthB))
+        return CompareInContext(context, std::string_view(units, lengthA),
+                                std::string_view(units + lengthA, lengthB));
+    return CompareInContext(context, std::u32string_view(CompareUnitsOf(a, form)),
+                            std::u32string_view(CompareUnitsOf(b, form)));
 }

@@ -34,3 +34,35 @@ int MatchContiguousWord(const char* entry, const char* typed, unsigned length, c
 int MatchStartingChars(const char* entry, const char* typed, unsigned length);
 int MatchContiguousChars(const char* entry, const char* typed);
 int MatchWildcard(const char* entry, const char* pattern);
+
+// How the texts of one table read, for the overloads below. The library
+// knows no code page: whoever opened the table fills this in.
+struct TTextForm {
+    // UTF-8 texts: every comparison, search and length counts letters (code
+    // points), so that a text gives the same result as it does in a
+    // single-byte code page that holds it. A byte that starts no
+    // well-formed sequence counts as a letter of its own.
+    bool Utf8 = false;
+    // Single-byte texts: the bytes that are letters in their code page.
+    // (UTF-8 texts: the punctuation and symbols of Windows-1251 and 1252 and
+    // the general and CJK punctuation end a word, nothing else above ASCII.)
+    TLetters Letters;
+    // The letters ё and Ё count as е and Е: Russian is often written so.
+    bool YoAsYe = false;
+    // Single-byte texts: the bytes of ё, Ё, е and Е; 0 where the code page
+    // has none.
+    unsigned char SmallYo = 0, CapitalYo = 0, SmallYe = 0, CapitalYe = 0;
+};
+
+// As above, for texts of that form; `length` counts letters.
+int Compare(const char* first, const char* second, int mode, const TTextForm& form);
+int MatchStartingWord(const char* entry, const char* typed, unsigned length, const TTextForm& form);
+int MatchContiguousWord(const char* entry, const char* typed, unsigned length, const TTextForm& form);
+int MatchStartingChars(const char* entry, const char* typed, unsigned length, const TTextForm& form);
+int MatchContiguousChars(const char* entry, const char* typed, const TTextForm& form);
+int MatchWildcard(const char* entry, const char* pattern, const TTextForm& form);
+// 1 when the two texts are the same answer: byte for byte, but for ё as е
+// where the form says so.
+int SameText(const char* first, const char* second, const TTextForm& form);
+// The number of letters of the text: its bytes, or in UTF-8 its code points.
+unsigned LetterCount(const char* text, const TTextForm& form);

@@ -24,3 +24,6 @@ inline std::string_view TextOf(const char* text)
 // Compare with a context the caller made (mode, tick source); the time limit
 // counts from the making of the context.
 int CompareInContext(TCompareContext& context, std::string_view first, std::string_view second);
+// The same over texts of letters (one unit per letter, the double dagger
+// as 0x87).
+int CompareInContext(TCompareContext& context, std::u32string_view first, std::u32string_view second);

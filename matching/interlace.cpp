@@ -18,19 +18,39 @@ namespace {
 using Word = std::uint64_t;
 constexpr std::size_t WordBits = 64;
 
-// Unsigned char: bytes from 0x80 up must index the table, not go negative.
-unsigned char ByteAt(std::string_view text, std::size_t i) { return static_cast<unsigned char>(text[i]); }
+// The subsequence test sees a text as indices into an alphabet: a text of
+// bytes is its own index sequence over 256 values; a text of letters is
+// renumbered by the letters of the row (those of the other text that the row
+// lacks all become one index that matches nothing).
+struct TByteIndex {
+    std::string_view Text;
+    std::size_t size() const { return Text.size(); }
+    unsigned operator[](std::size_t i) const { return static_cast<unsigned char>(Text[i]); }
+};
 
-std::size_t ShortLcs(std::string_view row, std::string_view other)
+struct TListIndex {
+    const std::vector<std::uint32_t>* Indices;
+    std::size_t size() const { return Indices->size(); }
+    unsigned operator[](std::size_t i) const { return (*Indices)[i]; }
+};
+
+template <class Row, class Other>
+std::size_t ShortLcs(Row row, Other other, std::size_t alphabet)
 {
-    std::array<Word, 256> matches;  // only the entries of bytes in use are set
-    for (std::size_t j = 0; j < other.size(); ++j) matches[ByteAt(other, j)] = 0;
-    for (std::size_t i = 0; i < row.size(); ++i) matches[ByteAt(row, i)] = 0;
-    for (std::size_t i = 0; i < row.size(); ++i) matches[ByteAt(row, i)] |= Word{1} << i;
+    std::array<Word, 256> byteMatches;  // only the entries of indices in use are set
+    std::vector<Word> wideMatches;
+    Word* matches = byteMatches.data();
+    if (alphabet > byteMatches.size()) {
+        wideMatches.assign(alphabet, 0);
+        matches = wideMatches.data();
+    }
+    for (std::size_t j = 0; j < other.size(); ++j) matches[other[j]] = 0;
+    for (std::size_t i = 0; i < row.size(); ++i) matches[row[i]] = 0;
+    for (std::size_t i = 0; i < row.size(); ++i) matches[row[i]] |= Word{1} << i;
 
     Word v = ~Word{0};
     for (std::size_t j = 0; j < other.size(); ++j) {
-        const Word u = v & matches[ByteAt(other, j)];
+        const Word u = v & matches[other[j]];
         v = (v + u) | (v - u);
     }
     const Word used = row.size() == WordBits ? ~Word{0} : (Word{1} << row.size()) - 1;
@@ -39,13 +59,14 @@ std::size_t ShortLcs(std::string_view row, std::string_view other)
 
 // The same for rows of any length. Very long texts take a while, so the time
 // limit is looked at every so many characters; a time-out sets timedOut.
-std::size_t LongLcs(const TCompareContext& context, std::string_view row, std::string_view other,
+template <class Row, class Other>
+std::size_t LongLcs(const TCompareContext& context, Row row, Other other, std::size_t alphabet,
                     bool& timedOut)
 {
     const std::size_t words = (row.size() + WordBits - 1) / WordBits;
-    std::vector<Word> matches(256 * words, 0);
+    std::vector<Word> matches(alphabet * words, 0);
     for (std::size_t i = 0; i < row.size(); ++i)
-        matches[ByteAt(row, i) * words + i / WordBits] |= Word{1} << (i % WordBits);
+        matches[row[i] * words + i / WordBits] |= Word{1} << (i % WordBits);
 
     std::vector<Word> v(words, ~Word{0});
     constexpr std::size_t checkEvery = 256;
@@ -54,7 +75,7 @@ std::size_t LongLcs(const TCompareContext& context, std::string_view row, std::s
             timedOut = true;
             return 0;
         }
-        const Word* match = &matches[ByteAt(other, j) * words];
+        const Word* match = &matches[other[j] * words];
         Word carry = 0;
         for (std::size_t w = 0; w < words; ++w) {
             const Word old = v[w];
@@ -75,22 +96,15 @@ std::size_t LongLcs(const TCompareContext& context, std::string_view row, std::s
     return zeros;
 }
 
-}  // namespace
-
-std::size_t NeededLength(std::size_t n) { return ((n + 1) * 3) >> 2; }
-
-int Interlace(const TCompareContext& context, std::string_view a, std::string_view b, std::size_t needed)
+template <class Row, class Other>
+int LcsReaches(const TCompareContext& context, Row row, Other other, std::size_t alphabet, std::size_t needed)
 {
-    // Too few characters left on either side can never reach the needed length.
-    if (a.size() < needed || b.size() < needed) return 0;
-    std::string_view row = a.size() <= b.size() ? a : b;
-    std::string_view other = a.size() <= b.size() ? b : a;
     std::size_t lcs = 0;
     if (row.size() <= WordBits) {
-        lcs = ShortLcs(row, other);
+        lcs = ShortLcs(row, other, alphabet);
     } else {
         bool timedOut = false;
-        lcs = LongLcs(context, row, other, timedOut);
+        lcs = LongLcs(context, row, other, alphabet, timedOut);
         if (timedOut) return 0;
     }
     if (lcs < needed) return 0;
@@ -99,9 +113,59 @@ int Interlace(const TCompareContext& context, std::string_view a, std::string_vi
     return context.TimedOut() ? 0 : 1;
 }
 
-int InterlaceMatch(TCompareContext& context, std::string_view a, std::string_view b)
+}  // namespace
+
+std::size_t NeededLength(std::size_t n) { return ((n + 1) * 3) >> 2; }
+
+int Interlace(const TCompareContext& context, std::string_view a, std::string_view b, std::size_t needed)
+{
+    // Too few characters left on either side can never reach the needed length.
+    if (a.size() < needed || b.size() < needed) return 0;
+    const std::string_view row = a.size() <= b.size() ? a : b;
+    const std::string_view other = a.size() <= b.size() ? b : a;
+    return LcsReaches(context, TByteIndex{row}, TByteIndex{other}, 256, needed);
+}
+
+int Interlace(const TCompareContext& context, std::u32string_view a, std::u32string_view b,
+              std::size_t needed)
+{
+    if (a.size() < needed || b.size() < needed) return 0;
+    const std::u32string_view row = a.size() <= b.size() ? a : b;
+    const std::u32string_view other = a.size() <= b.size() ? b : a;
+    // The row's letters numbered from 1 in their order; 0 for the rest.
+    std::vector<char32_t> letters(row.begin(), row.end());
+    std::sort(letters.begin(), letters.end());
+    letters.erase(std::unique(letters.begin(), letters.end()), letters.end());
+    const auto number = [&letters](char32_t c) {
+        const auto at = std::lower_bound(letters.begin(), letters.end(), c);
+        return at != letters.end() && *at == c ? static_cast<std::uint32_t>(at - letters.begin()) + 1 : 0u;
+    };
+    std::vector<std::uint32_t> rowIndices(row.size());
+    std::vector<std::uint32_t> otherIndices(other.size());
+    std::transform(row.begin(), row.end(), rowIndices.begin(), number);
+    std::transform(other.begin(), other.end(), otherIndices.begin(), number);
+    return LcsReaches(context, TListIndex{&rowIndices}, TListIndex{&otherIndices}, letters.size() + 1,
+                      needed);
+}
+
+namespace {
+
+template <class Text>
+int InterlaceWhole(TCompareContext& context, Text a, Text b)
 {
     if (b.empty()) return 0;
     const std::size_t n = context.Mode == CharsMode ? b.size() : std::max(a.size(), b.size());
     return Interlace(context, a, b, NeededLength(n));
+}
+
+}  // namespace
+
+int InterlaceMatch(TCompareContext& context, std::string_view a, std::string_view b)
+{
+    return InterlaceWhole(context, a, b);
+}
+
+int InterlaceMatch(TCompareContext& context, std::u32string_view a, std::u32string_view b)
+{
+    return InterlaceWhole(context, a, b);
 }

@@ -5,12 +5,13 @@
 
 #include "matching/parentheses.h"
 
-TJuggler::TJuggler(std::string_view text, char separator)
+template <class Char>
+TBasicJuggler<Char>::TBasicJuggler(std::basic_string_view<Char> text, Char separator)
 {
     Parts.reserve(10);
     for (;;) {
         const auto found = FindOutsideParentheses(text, separator);
-        if (found == std::string_view::npos) {
+        if (found == std::basic_string_view<Char>::npos) {
             Parts.emplace_back(text);
             break;
         }
@@ -24,7 +25,8 @@ TJuggler::TJuggler(std::string_view text, char separator)
     std::iota(Order.begin(), Order.end(), 0u);
 }
 
-std::uint32_t TJuggler::FirstFree(std::uint32_t position, std::uint32_t value)
+template <class Char>
+std::uint32_t TBasicJuggler<Char>::FirstFree(std::uint32_t position, std::uint32_t value)
 {
     const auto used = Order.begin() + std::min(position, Count);
     std::uint32_t free = value;
@@ -33,7 +35,8 @@ std::uint32_t TJuggler::FirstFree(std::uint32_t position, std::uint32_t value)
     return free;
 }
 
-int TJuggler::NextOrder(int position)
+template <class Char>
+int TBasicJuggler<Char>::NextOrder(int position)
 {
     if (position < 0 || static_cast<std::uint32_t>(position) >= Count) return -1;
     int i = position;
@@ -47,3 +50,6 @@ int TJuggler::NextOrder(int position)
     for (std::uint32_t p = i + 1; p < Count; ++p) value = FirstFree(p, value) + 1;
     return i;
 }
+
+template class TBasicJuggler<char>;
+template class TBasicJuggler<char32_t>;

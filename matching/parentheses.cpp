@@ -3,10 +3,13 @@
 // A "(" hides everything up to the first ")" after it, and the rest of the
 // text when there is none. Groups do not nest.
 
-std::string_view::size_type FindOutsideParentheses(std::string_view text, char ch)
+namespace {
+
+template <class Text>
+typename Text::size_type FindOutside(Text text, typename Text::value_type ch)
 {
-    constexpr auto none = std::string_view::npos;
-    std::string_view::size_type from = 0;
+    constexpr auto none = Text::npos;
+    typename Text::size_type from = 0;
     for (;;) {
         const auto found = text.find(ch, from);
         if (found == none) return none;
@@ -19,11 +22,28 @@ std::string_view::size_type FindOutsideParentheses(std::string_view text, char c
     }
 }
 
-unsigned CountSeparators(std::string_view text, char ch)
+template <class Text>
+unsigned Count(Text text, typename Text::value_type ch)
 {
     // A find always lies outside any group, so restarting after it is the same
     // as going on: one pass counts them all.
     unsigned count = 0;
-    ForEachOutsideParentheses(text, [&](char c) { count += c == ch ? 1u : 0u; });
+    ForEachOutsideParentheses(text, [&](typename Text::value_type c) { count += c == ch ? 1u : 0u; });
     return count;
 }
+
+}  // namespace
+
+std::string_view::size_type FindOutsideParentheses(std::string_view text, char ch)
+{
+    return FindOutside(text, ch);
+}
+
+std::u32string_view::size_type FindOutsideParentheses(std::u32string_view text, char32_t ch)
+{
+    return FindOutside(text, ch);
+}
+
+unsigned CountSeparators(std::string_view text, char ch) { return Count(text, ch); }
+
+unsigned CountSeparators(std::u32string_view text, char32_t ch) { return Count(text, ch); }

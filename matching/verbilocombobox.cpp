@@ -89,14 +89,6 @@ std::vector<std::uint32_t> Matches(const TAnswerList& answers, const TVerbiloCom
     return found;
 }
 
-// The matchers in the one form a search takes: length or mode last.
-int ByStartingChars(const char* s, const char* t, int n)
-{
-    return MatchStartingChars(s, t, static_cast<unsigned>(n));
-}
-int ByContiguousChars(const char* s, const char* t, int) { return MatchContiguousChars(s, t); }
-int ByWildcard(const char* s, const char* t, int) { return MatchWildcard(s, t); }
-
 // A UTF-8 table's field holds bytes, and a character takes one to four of
 // them: an edit that would not fit the field is refused whole, so that no
 // character is ever cut in two.
@@ -207,7 +199,8 @@ void TVerbiloComboBox::Search(const TMatcher& matcher, int length, bool dropDown
 {
     CbnEditChange();
     Buffer = TextBytes();
-    if (length == -1) length = static_cast<int>(Buffer.size());
+    // Lengths count letters, as the matchers do.
+    if (length == -1) length = static_cast<int>(LetterCount(Buffer.c_str(), Host.TextForm()));
 
     // A search before the first idle moment waits for the answers.
     const TAnswerList& answers = Host.Answers();
@@ -262,13 +255,22 @@ void TVerbiloComboBox::SelectItem(int item)
     lineEdit()->selectAll();
 }
 
-// The word searches know the letters of the table's code page: ё, ч and
-// the like end no word in a Russian table, whatever they are in others.
+// Every search reads the texts in the table's form: ё, ч and the like end
+// no word in a Russian table whatever they are in others, and a UTF-8
+// table's texts are compared letter by letter. Length or mode comes last.
 TVerbiloComboBox::TMatcher TVerbiloComboBox::StartingWordMatcher() const
 {
-    const TLetters& letters = Host.Letters();
-    return [&letters](const char* s, const char* t, int n) {
-        return MatchStartingWord(s, t, static_cast<unsigned>(n), letters);
+    const TTextForm& form = Host.TextForm();
+    return [&form](const char* s, const char* t, int n) {
+        return MatchStartingWord(s, t, static_cast<unsigned>(n), form);
+    };
+}
+
+TVerbiloComboBox::TMatcher TVerbiloComboBox::StartingCharsMatcher() const
+{
+    const TTextForm& form = Host.TextForm();
+    return [&form](const char* s, const char* t, int n) {
+        return MatchStartingChars(s, t, static_cast<unsigned>(n), form);
     };
 }
 
@@ -279,36 +281,47 @@ void TVerbiloComboBox::CmStartingWord()
 
 void TVerbiloComboBox::CmContiguousWord()
 {
-    const TLetters& letters = Host.Letters();
+    const TTextForm& form = Host.TextForm();
     if (Host.EntryKeys().ContiguousWord)
-        Search([&letters](const char* s, const char* t,
-                          int n) { return MatchContiguousWord(s, t, static_cast<unsigned>(n), letters); },
+        Search([&form](const char* s, const char* t,
+                       int n) { return MatchContiguousWord(s, t, static_cast<unsigned>(n), form); },
                -1, true);
 }
 
 void TVerbiloComboBox::CmStartingChars()
 {
-    if (Host.EntryKeys().StartingChars) Search(ByStartingChars, -1, true);
+    if (Host.EntryKeys().StartingChars) Search(StartingCharsMatcher(), -1, true);
 }
 
 void TVerbiloComboBox::CmContiguousChars()
 {
-    if (Host.EntryKeys().ContiguousChars) Search(ByContiguousChars, 0, true);
+    const TTextForm& form = Host.TextForm();
+    if (Host.EntryKeys().ContiguousChars)
+        Search([&form](const char* s, const char* t, int) { return MatchContiguousChars(s, t, form); }, 0,
+               true);
 }
 
 void TVerbiloComboBox::CmInterlacingChars()
 {
-    if (Host.EntryKeys().InterlacingChars) Search(Compare, 1, true);
+    const TTextForm& form = Host.TextForm();
+    if (Host.EntryKeys().InterlacingChars)
+        Search([&form](const char* s, const char* t, int mode) { return Compare(s, t, mode, form); },
+               CharsMode, true);
 }
 
 void TVerbiloComboBox::CmInterlacingPhrases()
 {
-    if (Host.EntryKeys().InterlacingPhrases) Search(Compare, 0, true);
+    const TTextForm& form = Host.TextForm();
+    if (Host.EntryKeys().InterlacingPhrases)
+        Search([&form](const char* s, const char* t, int mode) { return Compare(s, t, mode, form); },
+               PhrasesMode, true);
 }
 
 void TVerbiloComboBox::CmWildcardMatches()
 {
-    if (Host.EntryKeys().WildcardMatches) Search(ByWildcard, -1, true);
+    const TTextForm& form = Host.TextForm();
+    if (Host.EntryKeys().WildcardMatches)
+        Search([&form](const char* s, const char* t, int) { return MatchWildcard(s, t, form); }, -1, true);
 }
 
 void TVerbiloComboBox::CmToggleList()
@@ -334,7 +347,7 @@ void TVerbiloComboBox::FillByDefault()
 {
     const TKeys& keys = Host.EntryKeys();
     if (keys.StartingChars)
-        Search(ByStartingChars, -1, false);
+        Search(StartingCharsMatcher(), -1, false);
     else if (keys.StartingWord)
         Search(StartingWordMatcher(), -1, true);
 }

@@ -97,6 +97,7 @@ private:
     void ShowTranslation(const std::string& translation, const QFont& font);
     void SelectItem(int item);
     TMatcher StartingWordMatcher() const;
+    TMatcher StartingCharsMatcher() const;
     QString ToText(std::string_view bytes) const;
 
     TAnswerBoxHost& Host;

@@ -18,3 +18,9 @@ inline constexpr std::array<unsigned char, 63> WordBoundaries = {
 bool IsWordBoundary(char byte);
 // The same, except that a letter of the texts' code page never is one.
 bool IsWordBoundary(char byte, const TLetters& letters);
+
+// The same for a letter of a UTF-8 text: below 0x80 as the byte; above, the
+// characters that end a word where Windows-1251 or Windows-1252 holds them
+// (quotes, dashes, the euro and numero signs, ¡ ¿ ÷ ...), and the general and
+// CJK punctuation. Letters, digits and everything else do not end a word.
+bool IsWordBoundaryLetter(char32_t letter);

@@ -14,6 +14,7 @@ TOptions::TOptions(const TIniFile& file)
       DatabaseFileEntry(DatabaseFile, file, "Database", "File Name", true, ""),
       CodePageEntry(CodePage, file, "Database", "Code Page", true, ""),
       ShowTypedAnswerEntry(ShowTypedAnswer, file, "Drill", "Show Typed Answer", true, "1"),
+      YoAsYeEntry(YoAsYe, file, "Drill", "Yo As Ye", true, "0"),
       AgeEntries((Ages.reserve(10), Ages), file, "Ages", "Age"),
       KeyEntries((Keys.reserve(std::min(MaximumCount, MaximumCountLimit)), Keys), file, "Keys", "Key")
 {

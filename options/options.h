@@ -60,6 +60,9 @@ public:
     // it, its differences from the translation marked.
     int ShowTypedAnswer = 1;
     TEntry<int> ShowTypedAnswerEntry;
+    // ё and Ё judge as е and Е: Russian is commonly written with е for ё.
+    int YoAsYe = 0;
+    TEntry<int> YoAsYeEntry;
 
     std::vector<TAge> Ages;
     TEntryList<TAge> AgeEntries;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +46,16 @@ std::string convertByte(iconv_t converter, unsigned char byte)
 
 }  // namespace
 
+std::string ConverterName(unsigned number)
+{
+    char name[16];
+    if (number > 28590 && number < 28600)
+        std::snprintf(name, sizeof name, "ISO-8859-%u", number - 28590);
+    else
+        std::snprintf(name, sizeof name, "CP%u", number);
+    return name;
+}
+
 TCodePage::TCodePage(unsigned number) : CodePageNumber(number)
 {
     if (IsUtf8()) {
@@ -55,12 +66,7 @@ TCodePage::TCodePage(unsigned number) : CodePageNumber(number)
     // The whole code page is converted once, so that every later conversion
     // is a table look-up: opening a table of 65,535 records converts every
     // translation for its width.
-    char name[16];
-    if (number > 28590 && number < 28600)
-        std::snprintf(name, sizeof name, "ISO-8859-%u", number - 28590);
-    else
-        std::snprintf(name, sizeof name, "CP%u", number);
-    iconv_t converter = iconv_open("UTF-8", name);
+    iconv_t converter = iconv_open("UTF-8", ConverterName(number).c_str());
     if (converter == reinterpret_cast<iconv_t>(-1)) {
         CodePageNumber = 1252;
         converter = iconv_open("UTF-8", "CP1252");
@@ -241,12 +247,7 @@ namespace {
 bool CanConvert(unsigned number)
 {
     if (number == Utf8CodePage) return true;
-    char name[16];
-    if (number > 28590 && number < 28600)
-        std::snprintf(name, sizeof name, "ISO-8859-%u", number - 28590);
-    else
-        std::snprintf(name, sizeof name, "CP%u", number);
-    const iconv_t converter = iconv_open("UTF-8", name);
+    const iconv_t converter = iconv_open("UTF-8", ConverterName(number).c_str());
     if (converter == reinterpret_cast<iconv_t>(-1)) return false;
     iconv_close(converter);
     return true;
@@ -254,21 +255,48 @@ bool CanConvert(unsigned number)
 
 }  // namespace
 
+bool IsMultiByteCodePage(unsigned number)
+{
+    if (number == Utf8CodePage) return true;
+    // The Windows numbers of the multi-byte code pages, also those the
+    // system's converter does not know by that number.
+    static constexpr unsigned multiByte[] = {932,   936,   949,   950,   1200,  1201,  1361,  12000,
+                                             12001, 20932, 20936, 20949, 50220, 50221, 50222, 50225,
+                                             50227, 50229, 51932, 51936, 51949, 52936, 54936, 65000};
+    if (std::find(std::begin(multiByte), std::end(multiByte), number) != std::end(multiByte)) return true;
+    // Any other: a byte that starts a longer sequence is incomplete alone.
+    const iconv_t converter = iconv_open("UTF-8", ConverterName(number).c_str());
+    if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+    bool incomplete = false;
+    for (unsigned b = 0x80; b < 0x100 && !incomplete; ++b) {
+        char in[1] = {static_cast<char>(b)};
+        char out[8];
+        char* inPointer = in;
+        char* outPointer = out;
+        std::size_t inLeft = 1;
+        std::size_t outLeft = sizeof out;
+        iconv(converter, nullptr, nullptr, nullptr, nullptr);
+        incomplete =
+            iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) == static_cast<std::size_t>(-1) &&
+            errno == EINVAL;
+    }
+    iconv_close(converter);
+    return incomplete;
+}
+
 TCodePageChoice ChooseCodePage(const std::string& setting, const std::string& codePageFile,
                                unsigned char languageDriver, const std::string& language)
 {
     // A source whose text names no code page this system can convert counts
     // as absent.
-    if (const unsigned number = CodePageOfName(setting); number > 0 && CanConvert(number))
-        return {number, TCodePageSource::Setting};
-    if (const unsigned number = CodePageOfName(codePageFile); number > 0 && CanConvert(number))
-        return {number, TCodePageSource::CodePageFile};
+    const auto named = [](unsigned number) {
+        return number > 0 && (CanConvert(number) || IsMultiByteCodePage(number));
+    };
+    if (const unsigned number = CodePageOfName(setting); named(number))
+        return {number, TCodePageSource::Setting, {}};
+    if (const unsigned number = CodePageOfName(codePageFile); named(number))
+        return {number, TCodePageSource::CodePageFile, {}};
     if (const unsigned fromDriver = CodePageOfLanguageDriver(languageDriver))
-        return {fromDriver, TCodePageSource::LanguageDriver};
-    return {AnsiCodePageForLanguage(language), TCodePageSource::Locale};
-}
-
-unsigned ChooseCodePage(const std::string& setting, unsigned char languageDriver, const std::string& language)
-{
-    return ChooseCodePage(setting, std::string(), languageDriver, language).Number;
+        return {fromDriver, TCodePageSource::LanguageDriver, {}};
+    return {AnsiCodePageForLanguage(language), TCodePageSource::Locale, {}};
 }

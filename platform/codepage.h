@@ -45,6 +45,10 @@ private:
     std::unordered_map<char32_t, unsigned char> CharByte;
 };
 
+// The name the system's converter (iconv) knows the code page by: "CP1251",
+// "ISO-8859-5".
+std::string ConverterName(unsigned number);
+
 // The code page that Windows uses as its ANSI code page for a user whose
 // language is the given ISO 639-1 code ("ru", "pl", ...).
 unsigned AnsiCodePageForLanguage(const std::string& language);
@@ -56,19 +60,20 @@ unsigned CodePageOfLanguageDriver(unsigned char driver);
 // for a code page no byte names.
 unsigned char LanguageDriverOfCodePage(unsigned codePage);
 
-// The code page of a table, first match wins: the setting (a number such as
-// "1251") when it holds one, the table's language-driver byte, the user's
-// language.
-unsigned ChooseCodePage(const std::string& setting, unsigned char languageDriver,
-                        const std::string& language);
-
 // Where the code page of a table came from, in the order they are asked.
 enum class TCodePageSource { Setting, CodePageFile, LanguageDriver, Locale };
 
 struct TCodePageChoice {
     unsigned Number = 1252;
     TCodePageSource Source = TCodePageSource::Locale;
+    // The .cpg file that named it, when that was the source.
+    std::string File;
 };
+
+// Whether the code page stores some characters in more than one byte
+// (Shift-JIS 932, GBK 936, Korean 949, Big5 950, ...). UTF-8 (65001)
+// counts as one of them here: it is read by its own rules.
+bool IsMultiByteCodePage(unsigned number);
 
 // How `verbilo-db check` names a source: "the setting \"Code Page\"", ...
 std::string CodePageSourceName(TCodePageSource source);
@@ -87,6 +92,9 @@ std::string CodePageFileOf(const std::string& tablePath);
 std::string ReadCodePageFile(const std::string& tablePath);
 
 // The code page of a table, first source that names one wins: the setting,
-// the .cpg file's text, the language-driver byte, the user's language.
+// the .cpg file's text, the language-driver byte, the user's language. A
+// source that names a code page this system cannot convert counts as
+// absent; a multi-byte one is chosen as named, for its reader to refuse.
+// Only the decision made when a table is opened asks this.
 TCodePageChoice ChooseCodePage(const std::string& setting, const std::string& codePageFile,
                                unsigned char languageDriver, const std::string& language);

@@ -136,6 +136,7 @@ TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile) : QMainWindow(nullptr), Option
 
     Display = new TVerbiloStatic(client, Ids::Display, &Options);
     Display->SetCodePage(&Host.CodePage());
+    Drill.SetTextForm(&Host.TextForm());
 
     QStatusBar* bar = statusBar();
     bar->setAccessibleName(tr("Status"));

@@ -128,7 +128,7 @@ public:
     // What the answer boxes ask of the window.
     const TKeys& EntryKeys() const override;
     const TCodePage& CodePage() const override { return Host.CodePage(); }
-    const TLetters& Letters() const override { return Host.Letters(); }
+    const TTextForm& TextForm() const override { return Host.TextForm(); }
     const TAnswerList& Answers() override;
     bool AnswersMayRepeat() const override { return DedupDone == 0; }
     bool IsLocked() const override { return Locked != 0; }

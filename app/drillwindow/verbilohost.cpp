@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QMessageBox>
 #include <QRawFont>
 #include <algorithm>
@@ -42,7 +41,25 @@ constexpr std::int32_t Unmeasured = INT32_MIN;
 
 }  // namespace
 
-TVerbiloHost::TVerbiloHost(TOptions& options) : Options(options), PageLetters(LettersOf(Page)) {}
+TVerbiloHost::TVerbiloHost(TOptions& options) : Options(options) { MakeTextForm(); }
+
+void TVerbiloHost::MakeTextForm()
+{
+    Form.Utf8 = Page.IsUtf8();
+    Form.Letters = LettersOf(Page);
+    Form.YoAsYe = Options.YoAsYe != 0;
+    // The bytes of ё, Ё, е and Е in a single-byte code page that has them.
+    const auto byteOf = [this](const char* letter) -> unsigned char {
+        const std::string bytes = Page.FromUtf8(letter);
+        return bytes.size() == 1 && static_cast<unsigned char>(bytes[0]) != TCodePage::Unmappable
+                   ? static_cast<unsigned char>(bytes[0])
+                   : 0;
+    };
+    Form.SmallYo = Form.Utf8 ? 0 : byteOf("ё");
+    Form.CapitalYo = Form.Utf8 ? 0 : byteOf("Ё");
+    Form.SmallYe = Form.Utf8 ? 0 : byteOf("е");
+    Form.CapitalYe = Form.Utf8 ? 0 : byteOf("Е");
+}
 
 void TVerbiloHost::ShowProblem(const std::string& text)
 {
@@ -318,18 +335,12 @@ void TVerbiloHost::EndWait()
     Prepared = false;
 }
 
-// Settles how the bytes of the table about to be scanned are shown, and so
-// measured.
-void TVerbiloHost::TableChecked(std::uint8_t languageDriver)
+// Takes the code page decided for the table about to be scanned: its bytes
+// are shown, measured and compared in it.
+void TVerbiloHost::TableChecked(const TCodePageChoice& codePage)
 {
-    const std::string language = QLocale::system().name().left(2).toStdString();
-    const unsigned number =
-        ChooseCodePage(Options.CodePage.c_str(), ReadCodePageFile(Options.DatabaseFile.c_str()),
-                       languageDriver, language)
-            .Number;
-    if (number != Page.Number()) {
-        Page = TCodePage(number);
-        PageLetters = LettersOf(Page);
-    }
+    if (codePage.Number != Page.Number()) Page = TCodePage(codePage.Number);
+    // The settings may have changed since the last table (ё as е).
+    MakeTextForm();
     Prepared = false;
 }

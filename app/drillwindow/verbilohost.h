@@ -19,9 +19,9 @@ class TOptions;
 
 // What the word table gets from the window system in the running program:
 // the "Database Problem" box, the Shift state, text widths in the bold
-// program font, the Options dialog and the wait cursor. It also decides the
-// code page of the table being opened, since the widths are measured in the
-// text as it will be shown.
+// program font, the Options dialog and the wait cursor. It also holds the
+// code page decided for the table being opened, since the widths are
+// measured in the text as it will be shown.
 class TVerbiloHost : public TDBHost {
     Q_DECLARE_TR_FUNCTIONS(TVerbiloHost)
 
@@ -32,7 +32,7 @@ public:
     bool ShiftDown() override;
     unsigned BoldTextWidth(std::string_view text) override;
     int RunOptionsDialog(TOptions& options) override;
-    void TableChecked(std::uint8_t languageDriver) override;
+    void TableChecked(const TCodePageChoice& codePage) override;
     // The window shows before the answer list is collected.
     bool DefersAnswerList() override { return true; }
     void BeginWait() override;
@@ -40,12 +40,16 @@ public:
 
     const TCodePage& CodePage() const { return Page; }
     // The bytes that are letters in that code page, for the word searches.
-    const TLetters& Letters() const { return PageLetters; }
+    const TLetters& Letters() const { return Form.Letters; }
+    // How the table's texts are compared: judging and every search.
+    const TTextForm& TextForm() const { return Form; }
 
 private:
+    void MakeTextForm();
+
     TOptions& Options;
     TCodePage Page;
-    TLetters PageLetters;
+    TTextForm Form;
     // The widest translation must be the widest text measured whole, and
     // kerning and ligatures make a text narrower or wider than the sum of
     // its characters. Measuring every text whole would cost most of the

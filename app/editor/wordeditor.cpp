@@ -26,9 +26,8 @@ TWordEditor::TWordEditor(const TIniFile& iniFile, const std::string& fileName, Q
     Options.DatabaseFile.Text = fileName;
     Core = std::make_unique<TRecordEditor>(Options, Host);
     if (!Core->IsOpen()) return;
-    // The table's code page as the drill takes it: the same decision over
-    // the same table.
-    Host.TableChecked(Core->File().LanguageDriver());
+    // The code page decided when the table opened, as the drill takes it.
+    Host.TableChecked(Core->File().CodePage());
     Core->Written = [this](std::uint32_t record, const std::vector<char>& bytes) {
         if (Written) Written(record, bytes);
     };

@@ -270,6 +270,14 @@ private:
     int Mode;
 };
 
+// A text of bytes as a text of letters, each byte its own letter.
+std::u32string Units(const std::string& text)
+{
+    std::u32string units;
+    for (const char c : text) units += static_cast<char32_t>(static_cast<unsigned char>(c));
+    return units;
+}
+
 TEST(MatchingCompare, AgreesWithThePlainRulesOnRandomTexts)
 {
     // Every kind of separator and group; and many short alternatives, where the
@@ -301,6 +309,11 @@ TEST(MatchingCompare, AgreesWithThePlainRulesOnRandomTexts)
                 matches += expected;
                 ASSERT_EQ(Compare(a.c_str(), b.c_str(), mode), expected)
                     << "\"" << a << "\" against \"" << b << "\" mode " << mode;
+                // The same steps over texts of letters, as a UTF-8 text with
+                // many different letters is compared.
+                TCompareContext context(mode);
+                ASSERT_EQ(CompareInContext(context, Units(a), Units(b)), expected)
+                    << "letters: \"" << a << "\" against \"" << b << "\" mode " << mode;
                 // With empty pieces pairing, every text that is not empty once its
                 // bracket groups are gone matches itself.
                 ASSERT_EQ(Compare(a.c_str(), a.c_str(), mode), StripBrackets(a).empty() ? 0 : 1)
@@ -310,6 +323,42 @@ TEST(MatchingCompare, AgreesWithThePlainRulesOnRandomTexts)
         EXPECT_GT(matches, 2000);
         EXPECT_LT(matches, 38000);
     }
+}
+
+// UTF-8 texts with more different letters than a byte can number are
+// compared as letters, by the same rules.
+TEST(MatchingCompare, Utf8TextsWithManyDifferentLetters)
+{
+    TTextForm utf8;
+    utf8.Utf8 = true;
+    // 140 different CJK letters, one word; the same with one letter changed,
+    // and reversed.
+    std::u32string letters;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 140; ++c) letters += c;
+    const auto toUtf8 = [](const std::u32string& text) {
+        std::string bytes;
+        for (const char32_t c : text) {
+            bytes += static_cast<char>(0xE0 | (c >> 12));
+            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        return bytes;
+    };
+    std::u32string changed = letters;
+    changed[70] = 0x9000;
+    std::u32string reversed(letters.rbegin(), letters.rend());
+    const std::string a = toUtf8(letters);
+    EXPECT_EQ(Compare(a.c_str(), toUtf8(changed).c_str(), PhrasesMode, utf8), 1);
+    EXPECT_EQ(Compare(a.c_str(), toUtf8(reversed).c_str(), PhrasesMode, utf8), 0);
+    // Two alternatives in the other order, separated by the double dagger.
+    const std::string first = toUtf8(letters.substr(0, 70)) + "\u2021" + toUtf8(letters.substr(70));
+    const std::string second = toUtf8(letters.substr(70)) + "\u2021" + toUtf8(letters.substr(0, 70));
+    EXPECT_EQ(Compare(first.c_str(), second.c_str(), PhrasesMode, utf8), 1);
+    // A bracket group is left out; a note is compared on its own.
+    EXPECT_EQ(Compare((a + "[x]").c_str(), a.c_str(), PhrasesMode, utf8), 1);
+    EXPECT_EQ(Compare((a + " (" + toUtf8(letters.substr(0, 5)) + ")").c_str(),
+                      (a + " (" + toUtf8(letters.substr(5, 5)) + ")").c_str(), PhrasesMode, utf8),
+              0);
 }
 
 }  // namespace

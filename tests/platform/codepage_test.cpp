@@ -56,7 +56,7 @@ TEST(CodePage, ChoiceOrder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ChooseCodePage(c.setting, c.driver, c.language), c.expected);
+        EXPECT_EQ(ChooseCodePage(c.setting, "", c.driver, c.language).Number, c.expected);
     }
 }
 
@@ -164,4 +164,17 @@ TEST(CodePage, IsoPagesConvert)
     const TCodePage page(28595);
     EXPECT_EQ(page.Number(), 28595u);
     EXPECT_EQ(page.ToUtf8("\xD4\xDE\xDC"), "дом");
+}
+
+TEST(CodePage, MultiByteCodePagesAreKnownAsSuch)
+{
+    for (const unsigned number : {932u, 936u, 949u, 950u, 1361u, 54936u, 65001u})
+        EXPECT_TRUE(IsMultiByteCodePage(number)) << number;
+    for (const unsigned number : {437u, 850u, 866u, 1250u, 1251u, 1252u, 1253u, 28595u})
+        EXPECT_FALSE(IsMultiByteCodePage(number)) << number;
+    // A .cpg or setting that names one is taken as named, for the table to
+    // be refused with its name, not skipped for the next source.
+    const TCodePageChoice choice = ChooseCodePage("", "CP936", 0xC9, "ru");
+    EXPECT_EQ(choice.Number, 936u);
+    EXPECT_EQ(choice.Source, TCodePageSource::CodePageFile);
 }

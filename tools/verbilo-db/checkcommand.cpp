@@ -52,23 +52,14 @@ std::string DateAfter(const TDBFile& table, unsigned days)
     return text;
 }
 
-// The user's language as the program sees it: the locale's first two letters.
-std::string UserLanguage()
+// The code page the table was opened in, and what chose it.
+std::string CodePageLine(const TDBFile& table)
 {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
-        if (const char* value = std::getenv(name); value && *value) return std::string(value).substr(0, 2);
-    return {};
-}
-
-// The code page the program reads the table in, and what chose it.
-std::string CodePageLine(const TCheckRequest& request, const TOptions& options, const TDBFile& table)
-{
-    const TCodePageChoice choice = ChooseCodePage(options.CodePage.Text, ReadCodePageFile(request.TablePath),
-                                                  table.LanguageDriver(), UserLanguage());
+    const TCodePageChoice& choice = table.CodePage();
     std::string line = "Code page: " + std::to_string(choice.Number) +
                        (choice.Number == Utf8CodePage ? " (UTF-8)" : "") + ", chosen by " +
                        CodePageSourceName(choice.Source);
-    if (choice.Source == TCodePageSource::CodePageFile) line += " " + CodePageFileOf(request.TablePath);
+    if (!choice.File.empty()) line += " " + choice.File;
     return line;
 }
 
@@ -116,7 +107,7 @@ int RunCheck(const TCheckRequest& request, std::ostream& out, std::ostream& err)
         << (FileExists(request.SettingsPath) ? "" : " (not there: defaults)") << ", Maximum Count "
         << options.MaximumCount << ", " << options.Ages.size()
         << (options.Ages.size() == 1 ? " age rule" : " age rules") << '\n';
-    out << CodePageLine(request, options, table) << '\n';
+    out << CodePageLine(table) << '\n';
     out << "Records: " << table.RecordCount() << '\n';
     const TTableStatistics& states = summary.Statistics;
     out << "Live: " << states.All - states.Deleted << '\n';

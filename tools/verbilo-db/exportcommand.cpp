@@ -150,7 +150,7 @@ int RunExport(const TExportRequest& request, std::ostream& out, std::ostream& er
         return 1;
     }
     TTableContents table;
-    if (!ReadTableContents(request.TablePath, request.CodePage, table, err)) return 1;
+    if (!ReadTableContents(request.TablePath, request.CodePage, request.SettingsPath, table, err)) return 1;
     std::size_t written = 0;
     const std::string text = extension == ".csv"
                                  ? Csv(table, request.Deleted, written)

@@ -7,8 +7,11 @@ struct TExportRequest {
     std::string TablePath;
     std::string OutPath;    // ends in .csv or .kvtml
     unsigned CodePage = 0;  // 0: as the program reads the table
-    bool Deleted = false;   // deleted records too
-    bool Force = false;     // replace an existing OUT
+    // The settings whose "Code Page" the program reads the table by; ""
+    // for none.
+    std::string SettingsPath = {};
+    bool Deleted = false;  // deleted records too
+    bool Force = false;    // replace an existing OUT
 };
 
 // Writes the table's words and progress as CSV or KVTML 2, by the

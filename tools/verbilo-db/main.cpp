@@ -145,8 +145,10 @@ const char* const ExportUsage =
     "So verbilo-db import (with --translation 1 --translation 2 ... for every\n"
     "translation field) gives back the same texts, COUNT and LASTCHANGE.\n"
     "\n"
-    "  --codepage N  the code page of the table's text; by default the one its\n"
-    "                header names, else the one of your language\n"
+    "  --codepage N  the code page of the table's text; by default the one\n"
+    "                Verbilo reads it in: the setting \"Code Page\" of Verbilo's\n"
+    "                settings file (as for check), the table's\n"
+    "                .cpg file, its header, else the one of your language\n"
     "  --deleted     write deleted records too (in KVTML as deactivated entries)\n"
     "  --force       replace OUT when it exists\n"
     "\n"
@@ -281,7 +283,7 @@ int Import(const std::vector<std::string>& arguments)
     return RunImport(request, std::cout, std::cerr);
 }
 
-int Export(const std::vector<std::string>& arguments)
+int Export(const std::vector<std::string>& arguments, const char* argv0)
 {
     std::vector<std::string> positional;
     std::vector<std::pair<std::string, std::string>> options;
@@ -301,6 +303,7 @@ int Export(const std::vector<std::string>& arguments)
     }
     if (!IsExportPath(request.OutPath))
         return UsageError(request.OutPath + " must end in .csv or .kvtml", ExportUsage);
+    request.SettingsPath = ProgramSettingsPath(argv0);
     return RunExport(request, std::cout, std::cerr);
 }
 
@@ -326,6 +329,6 @@ int main(int argc, char** argv)
         }
     if (command == "check") return Check(arguments, argc > 0 ? argv[0] : nullptr);
     if (command == "import") return Import(arguments);
-    if (command == "export") return Export(arguments);
+    if (command == "export") return Export(arguments, argv[0]);
     return UsageError("unknown command " + command, Usage);
 }

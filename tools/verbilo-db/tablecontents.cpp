@@ -26,19 +26,10 @@ std::string FieldBytes(const char* field, std::uint32_t length)
     return text;
 }
 
-// The language of the user, as the program takes it for a table that
-// does not name its code page.
-std::string UserLanguage()
-{
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
-        if (const char* value = std::getenv(variable); value && *value) return value;
-    return {};
-}
-
 }  // namespace
 
-bool ReadTableContents(const std::string& path, unsigned codePage, TTableContents& contents,
-                       std::ostream& err)
+bool ReadTableContents(const std::string& path, unsigned codePage, const std::string& settingsPath,
+                       TTableContents& contents, std::ostream& err)
 {
     const int probe = ::open(path.c_str(), O_RDWR);
     if (probe < 0) {
@@ -48,8 +39,10 @@ bool ReadTableContents(const std::string& path, unsigned codePage, TTableContent
     }
     ::close(probe);
 
-    // No settings apply: the table is only read, never drilled.
-    TOptions options{TIniFile()};
+    // The table is only read, never drilled: of the settings only the code
+    // page counts.
+    const TIniFile settings(settingsPath);
+    TOptions options(settings);
     std::error_code ignored;
     const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
     options.DatabaseFile = character(absolute.string().c_str());
@@ -60,7 +53,15 @@ bool ReadTableContents(const std::string& path, unsigned codePage, TTableContent
         return false;
     }
 
-    contents.CodePage = codePage ? codePage : ChooseCodePage("", table.LanguageDriver(), UserLanguage());
+    // A code page asked for on the command line is refused as one a table
+    // names would be: its characters cannot be taken a byte at a time.
+    if (codePage != 0 && codePage != Utf8CodePage && IsMultiByteCodePage(codePage)) {
+        err << "verbilo-db export: --codepage " << codePage
+            << " stores characters in more than one byte; a single-byte code page such as 1251 or "
+               "1252, or UTF-8 (65001), can be read\n";
+        return false;
+    }
+    contents.CodePage = codePage ? codePage : table.CodePage().Number;
     const TCodePage page(contents.CodePage);
     contents.HasPart = options.PartOfSpeech;
     contents.HasTranscript = options.Transcription;

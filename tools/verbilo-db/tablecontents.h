@@ -23,8 +23,8 @@ struct TTableContents {
 
 // Opens the table by the program's own rules (it must be a table the
 // program would drill) and reads every record. `codePage` 0 takes the code
-// page the program would take: the table's language-driver byte, else the
-// user's language. On failure prints the program's message to err and
-// returns false.
-bool ReadTableContents(const std::string& path, unsigned codePage, TTableContents& contents,
-                       std::ostream& err);
+// page the program takes, decided when the table opens (with the "Code
+// Page" of the settings file `settingsPath`; "" for no settings). On
+// failure prints the program's message to err and returns false.
+bool ReadTableContents(const std::string& path, unsigned codePage, const std::string& settingsPath,
+                       TTableContents& contents, std::ostream& err);

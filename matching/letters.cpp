@@ -1,0 +1,219 @@
+#include "matching/letters.h"
+
+#include <array>
+
+#include "platform/utf8.h"
+
+namespace {
+
+constexpr char32_t DoubleDagger = 0x2021;
+constexpr char32_t SmallYo = 0x0451, CapitalYo = 0x0401, SmallYe = 0x0435, CapitalYe = 0x0415;
+
+char32_t Fold(char32_t letter, const TTextForm& form)
+{
+    if (!form.YoAsYe) return letter;
+    if (letter == SmallYo) return SmallYe;
+    if (letter == CapitalYo) return CapitalYe;
+    return letter;
+}
+
+// Calls f(letter) for each letter of the UTF-8 text, folded.
+template <class F>
+void ForEachLetter(std::string_view text, const TTextForm& form, F f)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            f(char32_t{byte});
+            ++i;
+            continue;
+        }
+        const TUtf8Sequence sequence = DecodeUtf8(text, i);
+        if (sequence.Length == 0) {
+            f(MalformedLetter + byte);
+            ++i;
+        } else {
+            f(Fold(sequence.Code, form));
+            i += sequence.Length;
+        }
+    }
+}
+
+std::string_view ViewOf(const char* text) { return text ? std::string_view(text) : std::string_view(); }
+
+}  // namespace
+
+TFolded::TFolded(const char* text, const TTextForm& form) : View(ViewOf(text))
+{
+    if (!form.YoAsYe || (form.SmallYo == 0 && form.CapitalYo == 0)) return;
+    const auto yo = [&form](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return (form.SmallYo != 0 && b == form.SmallYo) || (form.CapitalYo != 0 && b == form.CapitalYo);
+    };
+    std::size_t first = 0;
+    while (first < View.size() && !yo(View[first])) ++first;
+    if (first == View.size()) return;
+    Copy.assign(View);
+    for (std::size_t i = first; i < Copy.size(); ++i) {
+        const auto b = static_cast<unsigned char>(Copy[i]);
+        if (form.SmallYo != 0 && b == form.SmallYo && form.SmallYe != 0)
+            Copy[i] = static_cast<char>(form.SmallYe);
+        else if (form.CapitalYo != 0 && b == form.CapitalYo && form.CapitalYe != 0)
+            Copy[i] = static_cast<char>(form.CapitalYe);
+    }
+    View = Copy;
+}
+
+std::u32string LettersOf(std::string_view text, const TTextForm& form)
+{
+    std::u32string letters;
+    letters.reserve(text.size());
+    ForEachLetter(text, form, [&letters](char32_t letter) { letters += letter; });
+    return letters;
+}
+
+std::u32string LettersOf(const char* text, const TTextForm& form) { return LettersOf(ViewOf(text), form); }
+
+std::u32string CompareUnitsOf(std::string_view text, const TTextForm& form)
+{
+    std::u32string units;
+    units.reserve(text.size());
+    ForEachLetter(text, form, [&units](char32_t letter) {
+        if (letter == DoubleDagger)
+            letter = 0x87;
+        else if (letter == 0x87)
+            letter = MalformedLetter + 0x100;
+        units += letter;
+    });
+    return units;
+}
+
+namespace {
+
+// The letter at p (before end), and p moved past it. The search keys
+// compare every answer of a long list, so the common letters (ASCII, and the
+// two-byte sequences of Cyrillic, Greek and the accented Latin letters) take
+// the short road.
+inline char32_t NextLetter(std::string_view text, const unsigned char*& p, const unsigned char* begin,
+                           const unsigned char* end, const TTextForm& form)
+{
+    const unsigned b = *p;
+    char32_t letter;
+    if (b >= 0xC2 && b <= 0xDF && p + 1 < end && (p[1] & 0xC0) == 0x80) {
+        letter = ((b & 0x1F) << 6) | (p[1] & 0x3F);
+        p += 2;
+    } else if (const TUtf8Sequence sequence = DecodeUtf8(text, static_cast<std::size_t>(p - begin));
+               sequence.Length == 0) {
+        letter = MalformedLetter + b;
+        ++p;
+    } else {
+        letter = sequence.Code;
+        p += sequence.Length;
+    }
+    return Fold(letter, form);
+}
+
+}  // namespace
+
+namespace {
+
+// One text of HomeUnits. What the texts must be for the units to tell
+// their letters apart (ASCII and two-byte sequences only, all of one block,
+// no letter on 0x87) is gathered on the way and looked at once, at the end.
+struct THomeState {
+    unsigned BlocksOr = 0;
+    unsigned BlocksAnd = 0xFF;
+    bool Bad = false;
+};
+
+std::size_t HomeUnitsOf(std::string_view text, THomeState& state, char* out)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    // Locals throughout: a store through `out` may alias anything else.
+    std::size_t o = 0;
+    unsigned blocksOr = state.BlocksOr;
+    unsigned blocksAnd = state.BlocksAnd;
+    bool bad = false;
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned b = p[i];
+        if (b < 0x80) {
+            out[o++] = static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        const unsigned next = i + 1 < n ? p[i + 1] : 0;
+        // A lead byte 110xxxxx (not the overlong C0, C1) and a continuation.
+        if ((b & 0xE0) != 0xC0 || b < 0xC2 || (next & 0xC0) != 0x80) {
+            bad = true;
+            break;
+        }
+        const unsigned low = ((b & 1) << 6) | (next & 0x3F);
+        const unsigned block = (b & 0x1F) >> 1;
+        blocksOr |= block;
+        blocksAnd &= block;
+        bad |= low == 0x07;
+        out[o++] = static_cast<char>(0x80 | low);
+        i += 2;
+    }
+    state.BlocksOr = blocksOr;
+    state.BlocksAnd = blocksAnd;
+    state.Bad |= bad;
+    return o;
+}
+
+}  // namespace
+
+bool HomeUnits(std::string_view first, std::string_view second, const TTextForm& form, char* out,
+               std::size_t& firstLength, std::size_t& secondLength)
+{
+    // Letters of one block of 128 (all Cyrillic, say) are told apart by
+    // their low seven bits alone: no letter needs looking up. 0x87 is the
+    // separator's, so a letter with those low bits takes the long road.
+    THomeState state;
+    firstLength = HomeUnitsOf(first, state, out);
+    secondLength = HomeUnitsOf(second, state, out + firstLength);
+    const bool oneBlock = state.BlocksAnd == 0xFF || state.BlocksOr == state.BlocksAnd;
+    if (state.Bad || !oneBlock) return false;
+    // ё and Ё (U+0451, U+0401) as е and Е (U+0435, U+0415): in the
+    // Cyrillic block (U+0400 to U+047F, block 8) their units.
+    if (form.YoAsYe && state.BlocksOr == 8)
+        for (std::size_t i = 0; i < firstLength + secondLength; ++i) {
+            const auto unit = static_cast<unsigned char>(out[i]);
+            if (unit == 0xD1) out[i] = static_cast<char>(0xB5);
+            if (unit == 0x81) out[i] = static_cast<char>(0x95);
+        }
+    return true;
+}
+
+bool TByteUnits::Map(std::string_view text, const TTextForm& form, char* out, std::size_t& length)
+{
+    const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = begin + text.size();
+    char* o = out;
+    for (const unsigned char* p = begin; p < end;) {
+        if (*p < 0x80) {
+            *o++ = static_cast<char>(*p++);
+            continue;
+        }
+        const char32_t letter = NextLetter(text, p, begin, end, form);
+        if (letter == DoubleDagger) {
+            *o++ = '\x87';
+            continue;
+        }
+        // A letter's first choice is its low seven bits; the next free byte
+        // otherwise.
+        unsigned slot = letter & 0x7F;
+        for (unsigned tried = 0; Holder[slot] != letter; ++tried, slot = (slot + 1) & 0x7F) {
+            if (Holder[slot] == 0) {
+                Holder[slot] = letter;
+                break;
+            }
+            if (tried == 127) return false;
+        }
+        *o++ = static_cast<char>(0x80 + slot);
+    }
+    length = static_cast<std::size_t>(o - out);
+    return true;
+}
