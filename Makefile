@@ -12,7 +12,7 @@ JOBS       ?= $(shell nproc)
 # voice so that Speak speaks), and those the tests, the benchmarks, the
 # manual pages, the icons and the tools need besides (make test, make build):
 # `make deps` installs both, `make deps-run` the first only.
-RUN_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-private-dev libspeechd-dev \
+RUN_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-private-dev libspeechd-dev libxml2-dev \
             speech-dispatcher espeak-ng
 TEST_PACKAGES := libgtest-dev libgmock-dev \
             libbenchmark-dev python3 python3-dbf clang-14 libclang-rt-14-dev clang-format \

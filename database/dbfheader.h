@@ -27,6 +27,8 @@ inline constexpr std::size_t NameSize = 11;
 inline constexpr std::size_t Type = 11;      // 'C', 'N', 'D', ...
 inline constexpr std::size_t Length = 16;    // 8 bits (16 for a long character field)
 inline constexpr std::size_t Decimals = 17;  // 8 bits
+inline constexpr std::size_t Flags = 18;     // Visual FoxPro: 8 bits
+inline constexpr unsigned char SystemField = 0x01;
 
 }  // namespace DbfDescriptor
 

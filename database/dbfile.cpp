@@ -47,6 +47,9 @@ constexpr const char* BadSize = VERBILO_TRANSLATE_NOOP(
 constexpr const char* TooFewFields = VERBILO_TRANSLATE_NOOP(
     "TDBFile", "Incorrect database file structure.\r\nThe word, LASTCHANGE and COUNT fields are required.\r\n"
                "Please rebuild the database.");
+constexpr const char* NoTranslation = VERBILO_TRANSLATE_NOOP(
+    "TDBFile",
+    "Incorrect database file structure.\r\nTranslation field not found.\r\nPlease rebuild the database.");
 constexpr const char* BadLastChangeWidth = VERBILO_TRANSLATE_NOOP(
     "TDBFile", "Incorrect database file structure.\r\nLASTCHANGE field must be 8 characters wide.\r\n"
                "Please rebuild the database.");
@@ -142,11 +145,18 @@ bool TDBFile::ReadDescriptor(std::uint32_t index, TDescriptor& descriptor)
     return true;
 }
 
-bool TDBFile::CountFields()
+bool TDBFile::CountFields(unsigned char version)
 {
+    const bool visualFoxPro = version == 0x30 || version == 0x31 || version == 0x32;
     // The header length alone does not give the field count: FoxPro and
     // Visual FoxPro keep more bytes between the descriptors and the records.
+    // Visual FoxPro marks the fields it keeps for itself (_NullFlags, which
+    // says which nullable fields hold NULL) as system fields and puts them
+    // after the fields one can see, at the end of the record: they are no
+    // fields of the word table.
     TableLayout.FieldCount = 0;
+    TableLayout.HiddenLength = 0;
+    std::uint32_t seen = 0;
     for (std::uint64_t offset = DbfHeader::Size; offset < TableLayout.HeaderLength;
          offset += DbfDescriptor::Size) {
         unsigned char first = 0;
@@ -154,8 +164,23 @@ bool TDBFile::CountFields()
         if (first == DbfTerminator) return true;
         // A descriptor must lie in the header in full.
         if (offset + DbfDescriptor::Size > TableLayout.HeaderLength) break;
+        ++seen;
+        unsigned char block[DbfDescriptor::Size];
+        if (visualFoxPro && ReadAt(FileHandle, block, sizeof block, offset) == sizeof block &&
+            (block[DbfDescriptor::Flags] & DbfDescriptor::SystemField)) {
+            TableLayout.HiddenLength += block[DbfDescriptor::Length];
+            continue;
+        }
+        // A field after a system field: the system fields are not all at the
+        // end, and the record is read with all of them as fields.
+        if (TableLayout.HiddenLength != 0) {
+            TableLayout.HiddenLength = 0;
+            TableLayout.FieldCount = seen;
+            continue;
+        }
         ++TableLayout.FieldCount;
     }
+    TableLayout.HiddenLength = 0;
     ReportProblem(BadSize);
     return false;
 }
@@ -194,7 +219,7 @@ int TDBFile::Open()
     TableLayout.RecordCount = LittleEndian32(header + DbfHeader::RecordCount);
     TableLayout.LanguageDriver = header[DbfHeader::LanguageDriver];
     if (TableLayout.RecordCount == 0 && !Host->AcceptsEmptyTable()) return ReportProblem(NoRecords);
-    if (!CountFields()) return 0;
+    if (!CountFields(header[DbfHeader::Version])) return 0;
     // The word, the two bookkeeping fields and the optional ones are among
     // the fields; the rest are translations.
     std::int64_t translations = std::int64_t(TableLayout.FieldCount) - 3;
@@ -228,8 +253,10 @@ int TDBFile::Open()
         if (!ReadDescriptor(index++, descriptor)) return 0;
     }
     // The bookkeeping fields would be taken for translations, and the table
-    // refused for a LASTCHANGE field that is there.
-    if (translations < 1) return ReportProblem(TooFewFields);
+    // refused for a LASTCHANGE field that is there. When LASTCHANGE follows
+    // the word (and optional fields) at once, what is missing is plain.
+    if (translations < 1)
+        return ReportProblem(Is(LastChangeName, descriptor.Name) ? NoTranslation : TooFewFields);
     TableLayout.TranslationCount = static_cast<std::uint32_t>(translations);
 
     TableLayout.TranslationLength = descriptor.Length;
@@ -252,7 +279,8 @@ int TDBFile::Open()
     // their neighbours.
     if (lastChangeLength != LastChangeWidth) return ReportProblem(BadLastChangeWidth);
     if (descriptor.Length != CountWidth) return ReportProblem(BadCountWidth);
-    if (std::uint64_t(1) + fieldsLength + LastChangeWidth + CountWidth != TableLayout.RecordLength)
+    if (std::uint64_t(1) + fieldsLength + LastChangeWidth + CountWidth + TableLayout.HiddenLength !=
+        TableLayout.RecordLength)
         return ReportProblem(BadRecordLength);
 
     // Counted from HeaderLength, where the records start, not from the end

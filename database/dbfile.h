@@ -229,9 +229,10 @@ private:
     // Reads descriptor `index`; false (reported) when the header does not
     // hold that many descriptors or the file ends inside its header.
     bool ReadDescriptor(std::uint32_t index, TDescriptor& descriptor);
-    // Counts the descriptors up to the byte 0x0D that ends them; false
-    // (reported) when that byte is not within the header.
-    bool CountFields();
+    // Counts the descriptors up to the byte 0x0D that ends them, less the
+    // system fields a Visual FoxPro table (`version`) keeps at the end;
+    // false (reported) when that byte is not within the header.
+    bool CountFields(unsigned char version);
     int Scan();
     void ReserveAnswers();
     // Decodes the text fields of a record read in full.

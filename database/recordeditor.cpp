@@ -373,9 +373,13 @@ TRecordEditor::TOutcome TRecordEditor::Undelete(std::uint32_t record, const std:
 TRecordEditor::TOutcome TRecordEditor::ResetProgress(std::uint32_t record, const std::vector<char>& shown)
 {
     const std::vector<char> before = Fresh(*this, record, shown);
-    if (before.size() < BookkeepingWidth) return {TResult::Failed};
+    if (before.size() != Table->Layout().RecordLength ||
+        before.size() < BookkeepingWidth + Table->Layout().HiddenLength)
+        return {TResult::Failed};
     std::vector<char> after = before;
-    std::fill(after.end() - BookkeepingWidth, after.end(), ' ');
+    // Visual FoxPro's hidden fields may follow COUNT.
+    const auto bookkeeping = after.begin() + Table->Layout().BookkeepingOffset();
+    std::fill(bookkeeping, bookkeeping + BookkeepingWidth, ' ');
     return Change(record, before, after, true);
 }
 
@@ -383,6 +387,8 @@ TRecordEditor::TOutcome TRecordEditor::Add(const std::vector<std::string>& texts
 {
     if (!IsOpen()) return {TResult::Failed};
     std::vector<char> bytes(Table->Layout().RecordLength, ' ');
+    // Visual FoxPro's null flags after COUNT: no field of a new entry is NULL.
+    std::fill(bytes.end() - Table->Layout().HiddenLength, bytes.end(), '\0');
     std::size_t next = 0;
     for (const TColumn& column : TableColumns) {
         if (!column.IsText()) continue;

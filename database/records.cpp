@@ -102,7 +102,8 @@ std::uint32_t TDBFile::ReadRecord()
 
 std::uint32_t TDBFile::DecodeBookkeeping(const char* record, std::size_t got)
 {
-    if (got < TableLayout.RecordLength || TableLayout.RecordLength < 1 + BookkeepingWidth) {
+    if (got < TableLayout.RecordLength ||
+        TableLayout.RecordLength < 1 + BookkeepingWidth + TableLayout.HiddenLength) {
         // The file ends inside this record (another program cut it short):
         // it counts as a deleted record with empty fields, never as the
         // record read before it.
@@ -127,7 +128,7 @@ TDBFile::TRecordView TDBFile::View(const char* record, TDateCache& dates) const
     TRecordView view{};
     view.Bytes = record;
     view.Deleted = record[0] != ' ';
-    const char* date = record + TableLayout.RecordLength - BookkeepingWidth;
+    const char* date = record + TableLayout.BookkeepingOffset();
     // Many records share their date with the one before.
     std::uint64_t dateBytes;
     std::memcpy(&dateBytes, date, 8);
@@ -153,7 +154,7 @@ TDBFile::TRecordView TDBFile::View(const char* record, TDateCache& dates) const
 
 bool TDBFile::ForEachRecord(const std::function<void(const TRecordView&)>& visit)
 {
-    if (!IsOpen() || TableLayout.RecordLength < 1 + BookkeepingWidth) return false;
+    if (!IsOpen() || TableLayout.RecordLength < 1 + BookkeepingWidth + TableLayout.HiddenLength) return false;
     TSequentialReader reader(FileHandle, TableLayout.HeaderLength);
     for (std::uint32_t i = 0; i < TableLayout.RecordCount; ++i) {
         std::size_t got = 0;
@@ -229,9 +230,10 @@ void TDBFile::ScanRecords()
     const std::uint32_t count = TableLayout.RecordCount;
     // The widths, asked for here, take about as long as the rest does on
     // three threads: more readers would only wait.
-    const unsigned threads = count < 2 * PartRecords || TableLayout.RecordLength < 1 + BookkeepingWidth
-                                 ? 1
-                                 : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    const unsigned threads =
+        count < 2 * PartRecords || TableLayout.RecordLength < 1 + BookkeepingWidth + TableLayout.HiddenLength
+            ? 1
+            : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     const auto serial = [this] {
         ForEachRecord([this](const TRecordView& record) {
             if (!record.Due) return;
@@ -363,7 +365,7 @@ int TDBFile::WriteBack(int correct)
         // Taken now, not Today: a drill across midnight dates its answers
         // by the day they were given.
         const std::chrono::year_month_day today = Clock.Today();
-        const std::size_t at = TableLayout.RecordLength - BookkeepingWidth;
+        const std::size_t at = TableLayout.BookkeepingOffset();
         // The record as the question showed it, for a table opened again.
         LastJudged.Record = Entry.Asked;
         LastJudged.Correct = correct;
@@ -411,8 +413,11 @@ int TDBFile::WriteBack(int correct)
 TDBFile::TBookkeeping TDBFile::Bookkeeping() const
 {
     TBookkeeping before;
-    if (Entry.Asked.size() == TableLayout.RecordLength && TableLayout.RecordLength >= BookkeepingWidth)
-        before.Bytes.assign(Entry.Asked.end() - BookkeepingWidth, Entry.Asked.end());
+    if (Entry.Asked.size() == TableLayout.RecordLength &&
+        TableLayout.RecordLength >= BookkeepingWidth + TableLayout.HiddenLength) {
+        const auto bookkeeping = Entry.Asked.begin() + TableLayout.BookkeepingOffset();
+        before.Bytes.assign(bookkeeping, bookkeeping + BookkeepingWidth);
+    }
     before.Record = Entry.Index;
     before.Count = Entry.Count;
     before.DueCount = Pool.DueCount;
@@ -431,7 +436,7 @@ int TDBFile::RestoreBookkeeping(const TBookkeeping& before, bool write)
         // that place still holds the asked entry, and only while its
         // bookkeeping is still what the answer left. Another writer's
         // newer bookkeeping stays.
-        const std::size_t at = TableLayout.RecordLength - BookkeepingWidth;
+        const std::size_t at = TableLayout.BookkeepingOffset();
         const TUpdate update = UpdateRecord(Entry.Index, [&](std::vector<char>& now) {
             if (!SameEntry(now.data(), Entry.Asked.data())) return false;
             if (std::memcmp(now.data() + at, LastWrite.Left, BookkeepingWidth) != 0) return false;

@@ -48,8 +48,11 @@ int TDBFile::WriteRecord(std::uint32_t record, const std::vector<char>& expected
     // The record read, compared and written under its lock, as an answer is.
     const TUpdate update = UpdateRecord(record, [&](std::vector<char>& now) {
         if (!SameEntry(now.data(), expected.data())) return false;
-        if (!withBookkeeping)
-            std::copy(now.end() - BookkeepingWidth, now.end(), bytes.end() - BookkeepingWidth);
+        if (!withBookkeeping) {
+            // Visual FoxPro's hidden fields may follow COUNT.
+            const std::ptrdiff_t at = TableLayout.BookkeepingOffset();
+            std::copy(now.begin() + at, now.begin() + at + BookkeepingWidth, bytes.begin() + at);
+        }
         now = bytes;
         return true;
     });

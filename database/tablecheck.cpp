@@ -138,7 +138,7 @@ bool TDBFile::SameEntry(const char* a, const char* b) const
     // Everything but the bookkeeping, which only answers are meant to
     // change (and which another writer may have moved on meanwhile); the
     // deletion byte is compared too: the asked entry was live.
-    return std::memcmp(a, b, TableLayout.RecordLength - BookkeepingWidth) == 0;
+    return std::memcmp(a, b, TableLayout.BookkeepingOffset()) == 0;
 }
 
 int TDBFile::WriteJudged(const TJudged& judged)
@@ -146,7 +146,7 @@ int TDBFile::WriteJudged(const TJudged& judged)
     std::uint32_t found = 0;
     unsigned matches = 0;
     if (IsOpen() && judged.Record.size() == TableLayout.RecordLength &&
-        TableLayout.RecordLength > BookkeepingWidth) {
+        TableLayout.RecordLength > BookkeepingWidth + TableLayout.HiddenLength) {
         TSequentialReader reader(FileHandle, TableLayout.HeaderLength, 64 * 1024);
         for (std::uint32_t i = 0; i < TableLayout.RecordCount && matches < 2; ++i) {
             std::size_t got = 0;
@@ -171,7 +171,7 @@ int TDBFile::WriteJudged(const TJudged& judged)
     const TUpdate update = UpdateRecord(found, [&](std::vector<char>& now) {
         if (!SameEntry(now.data(), judged.Record.data())) return false;
         record = now;
-        char* bookkeeping = now.data() + TableLayout.RecordLength - BookkeepingWidth;
+        char* bookkeeping = now.data() + TableLayout.BookkeepingOffset();
         answered = AnswerBookkeeping(bookkeeping, judged.Correct != 0, today);
         std::memcpy(bookkeeping, answered.Bytes, BookkeepingWidth);
         return true;
@@ -188,8 +188,7 @@ int TDBFile::WriteJudged(const TJudged& judged)
     Entry.Index = found;
     Entry.Position = RecordOffset(found) + TableLayout.RecordLength;
     Entry.Count = answered.Count;
-    std::memcpy(Entry.Asked.data() + TableLayout.RecordLength - BookkeepingWidth, answered.Bytes,
-                BookkeepingWidth);
+    std::memcpy(Entry.Asked.data() + TableLayout.BookkeepingOffset(), answered.Bytes, BookkeepingWidth);
     const int due = IsDue(0);
     if (wasDue && !due && Pool.DueCount > 0) --Pool.DueCount;
     return due;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "database/answerlist.h"
+#include "database/recordlayout.h"
 #include "platform/codepage.h"
 
 // The open word table's state in its three parts: what it is (read once at
@@ -36,6 +37,12 @@ struct TDBLayout {
     std::uint8_t LanguageDriver = 0;
     // The code page the table's text is read in, decided once at open.
     TCodePageChoice CodePage;
+    // Bytes of the hidden fields that Visual FoxPro keeps after the last
+    // field one can see (_NullFlags): they end every record, after COUNT.
+    std::uint32_t HiddenLength = 0;
+
+    // Where LASTCHANGE starts in a record; COUNT follows it.
+    std::uint32_t BookkeepingOffset() const { return RecordLength - HiddenLength - BookkeepingWidth; }
 
     std::uint64_t RecordOffset(std::uint32_t record) const
     {

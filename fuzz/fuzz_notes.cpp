@@ -10,13 +10,16 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    // Plain text never grows: tags and references go, entities shrink.
+    // Plain text hardly grows: tags and references go, and no entity is
+    // more than a few bytes longer than its name.
     const std::string text = NoteFieldText(bytes);
-    if (text.size() > bytes.size() + 4) __builtin_trap();
+    if (text.size() > 2 * bytes.size() + 4) __builtin_trap();
     try {
         const TWordList words = AnkiWords(bytes, "notes.txt");
-        for (const TWordRow& row : words.Rows)
-            if (row.Values.size() != words.Columns.size()) __builtin_trap();
+        // A note may end before the last translation column.
+        words.Rows.ForEach([&](const TWordRow& row) {
+            if (row.Values.size() > words.Columns.size()) __builtin_trap();
+        });
     } catch (const std::runtime_error&) {
     }
     return 0;

@@ -36,6 +36,17 @@ bool SameName(std::string_view a, std::string_view b)
 
 using Line = TProfileLine;
 
+// Editors on Windows may start the file with a UTF-8 byte order mark; it
+// belongs to no line, and a rewrite keeps it where it was.
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+bool DropByteOrderMark(std::string& content)
+{
+    if (!content.starts_with(ByteOrderMark)) return false;
+    content.erase(0, ByteOrderMark.size());
+    return true;
+}
+
 std::vector<Line> SplitLines(const std::string& content)
 {
     std::vector<Line> lines;
@@ -158,6 +169,7 @@ TProfileText::TProfileText(const std::string& fileName)
 {
     std::string content;
     if (ReadFile(fileName, content) != TRead::Whole) return;
+    DropByteOrderMark(content);
     // The first section of a name holds its keys, up to the next section
     // header; in it the first line of a key gives its value. Later sections
     // or keys of the same name are never reached.
@@ -236,6 +248,7 @@ TProfileEdit::TProfileEdit(const std::string& fileName) : FileName(fileName)
     std::string content;
     // Whatever else the file holds would be lost.
     Readable = ReadFile(fileName, content) != TRead::Unreadable;
+    StartsWithByteOrderMark = DropByteOrderMark(content);
     Lines = SplitLines(content);
     // New lines follow the file's own line ends.
     Eol = content.find("\r\n") != std::string::npos ? "\r\n" : "\n";
@@ -253,7 +266,7 @@ bool TProfileEdit::Save()
 {
     if (!Readable) return false;
     if (!Changed) return true;
-    std::string out;
+    std::string out(StartsWithByteOrderMark ? ByteOrderMark : std::string_view());
     for (const Line& line : Lines) out += line.Text + line.End;
     return WriteWholeFile(FileName, out);
 }

@@ -65,6 +65,8 @@ private:
     std::string Eol;
     bool Readable = false;
     bool Changed = false;
+    // Kept in front of the lines when the file is saved.
+    bool StartsWithByteOrderMark = false;
 };
 
 bool FileExists(const std::string& fileName);

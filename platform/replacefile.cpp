@@ -20,6 +20,9 @@ namespace {
 // Between the name of the file replaced and six random characters.
 constexpr const char* TemporaryMark = ".tmp-";
 
+// What a piece-by-piece replacement gathers before it writes.
+constexpr std::size_t BufferSize = 256 * 1024;
+
 // Writes all of `content` at `offset` on, retrying short writes.
 int WriteAll(int fd, std::string_view content, off_t offset)
 {
@@ -96,6 +99,66 @@ std::string FolderOf(const std::string& path)
 int ReplaceFile(const std::string& path, std::string_view content, mode_t mode)
 {
     return ReplaceKeeping(path, content, TKept{mode, std::nullopt});
+}
+
+TFileReplacement::TFileReplacement(const std::string& path, mode_t mode)
+    : Path(path), Temporary(path + TemporaryMark + "XXXXXX"), Mode(mode)
+{
+    RemoveStaleTemporaries(path);
+    Fd = mkostemp(Temporary.data(), O_CLOEXEC);
+    if (Fd < 0) {
+        Failure = errno;
+        return;
+    }
+    // Held until the file has its place, as ReplaceFile holds it: a
+    // replacement cut short by a kill is known as stale by the next one.
+    (void)flock(Fd, LOCK_EX);
+    Buffer.reserve(BufferSize);
+}
+
+TFileReplacement::~TFileReplacement()
+{
+    if (Fd >= 0) {
+        unlink(Temporary.c_str());
+        ::close(Fd);
+    }
+}
+
+int TFileReplacement::Flush()
+{
+    if (Failure == 0 && !Buffer.empty()) {
+        Failure = WriteAll(Fd, Buffer, Written);
+        Written += static_cast<off_t>(Buffer.size());
+    }
+    Buffer.clear();
+    return Failure;
+}
+
+int TFileReplacement::Write(std::string_view bytes)
+{
+    if (Failure != 0) return Failure;
+    if (Buffer.size() + bytes.size() > BufferSize && Flush() != 0) return Failure;
+    if (bytes.size() >= BufferSize) {
+        Failure = WriteAll(Fd, bytes, Written);
+        Written += static_cast<off_t>(bytes.size());
+        return Failure;
+    }
+    Buffer.append(bytes);
+    return 0;
+}
+
+int TFileReplacement::Commit()
+{
+    if (Fd < 0) return Failure;
+    // An ending signal waits until the new file is in place or gone.
+    const TEndSignalShield shield;
+    if (Flush() == 0 && (fchmod(Fd, Mode) != 0 || fsync(Fd) != 0)) Failure = errno;
+    const bool placed = Failure == 0 && std::rename(Temporary.c_str(), Path.c_str()) == 0;
+    if (Failure == 0 && !placed) Failure = errno;
+    if (!placed) unlink(Temporary.c_str());
+    if (::close(Fd) != 0 && Failure == 0) Failure = errno;
+    Fd = -1;
+    return Failure;
 }
 
 std::string LinkTarget(const std::string& path)

@@ -11,6 +11,35 @@
 // file that was there. Returns 0, or the errno of the step that failed.
 int ReplaceFile(const std::string& path, std::string_view content, mode_t mode);
 
+// The same for a file written piece by piece, so that a large file never
+// has to be held whole: the pieces go, buffered, to a temporary file beside
+// `path` (locked while it is written, as ReplaceFile's is), which Commit()
+// brings to the disk and renames into place. A replacement not committed is
+// removed with the object, leaving the file that was there as it was. Every
+// call returns 0 or the errno of the first step that failed; after a failure
+// the further writes do nothing.
+class TFileReplacement {
+public:
+    TFileReplacement(const std::string& path, mode_t mode);
+    ~TFileReplacement();
+    TFileReplacement(const TFileReplacement&) = delete;
+    TFileReplacement& operator=(const TFileReplacement&) = delete;
+
+    int Write(std::string_view bytes);
+    int Commit();
+    int Error() const { return Failure; }
+
+private:
+    int Flush();
+
+    std::string Path, Temporary;
+    mode_t Mode;
+    int Fd = -1;
+    int Failure = 0;
+    off_t Written = 0;
+    std::string Buffer;
+};
+
 // Saves `content` as the whole new text of a file the user keeps, such as
 // the settings file. A symbolic link is followed to the file it names, so
 // the link stays and the file behind it changes. That file is replaced as

@@ -26,6 +26,8 @@ constexpr const char* BadSize = "Database size or header is incorrect.\r\nPlease
 constexpr const char* TooFewFields =
     "Incorrect database file structure.\r\nThe word, LASTCHANGE and COUNT fields are required.\r\n"
     "Please rebuild the database.";
+constexpr const char* NoTranslation =
+    "Incorrect database file structure.\r\nTranslation field not found.\r\nPlease rebuild the database.";
 constexpr const char* BadLastChangeWidth =
     "Incorrect database file structure.\r\nLASTCHANGE field must be 8 characters wide.\r\n"
     "Please rebuild the database.";
@@ -287,20 +289,26 @@ TEST_F(OpenTest, EachProblemHasItsMessageAndLeavesTheTableClosed)
          LengthsDiffer},
         {"misnamed lastchange", "WORD C(12); T1 C(10); T2 C(10); LASTCHANGX D; COUNT N(2,0)", oneRow, noEdit,
          NoLastChange},
-        // No translation: too few fields, although LASTCHANGE is there.
+        // No translation: LASTCHANGE follows the word and the optional fields.
         {"only word and bookkeeping",
          "WORD C(12); LASTCHANGE D; COUNT N(2,0)",
          {{{"w"}}},
          noEdit,
-         TooFewFields},
+         NoTranslation},
         {"word, part and bookkeeping",
          "WORD C(12); PART C(6); LASTCHANGE D; COUNT N(2,0)",
          {{{"w", "p"}}},
          noEdit,
-         TooFewFields},
+         NoTranslation},
         {"word, all optional fields and bookkeeping",
          "WORD C(12); PART C(6); TRANSCRIPT C(7); THIRDLANG C(9); LASTCHANGE D; COUNT N(2,0)",
          {{{"w", "p", "t", "l"}}},
+         noEdit,
+         NoTranslation},
+        // Three fields, none of them LASTCHANGE: too few, whatever is missing.
+        {"word, a translation and count",
+         "WORD C(12); T1 C(10); COUNT N(2,0)",
+         {{{"w", "a"}}},
          noEdit,
          TooFewFields},
         {"misnamed count", "WORD C(12); T1 C(10); T2 C(10); LASTCHANGE D; NUMBER N(2,0)", oneRow, noEdit,
@@ -425,6 +433,37 @@ TEST_F(OpenTest, EachProblemHasItsMessageAndLeavesTheTableClosed)
         EXPECT_TRUE(db->AnswerList().empty());
         EXPECT_EQ(db->DueCount(), 0u);
     }
+}
+
+// Visual FoxPro keeps a hidden system field _NullFlags after COUNT as soon
+// as a field may hold NULL; it is no translation, and an answer is written
+// into COUNT and LASTCHANGE, not over it.
+TEST_F(OpenTest, AVisualFoxProTableWithNullableFieldsOpensAndTakesAnswers)
+{
+    testsupport::MakeTable(
+        TablePath, "WORD C(12); T1 C(10) null; T2 C(10); LASTCHANGE D null; COUNT N(2,0) null",
+        {{{"house", "Haus", "maison", "20240105", "10"}}, {{"cat", "Katze", "chat", "20240105", "3"}}},
+        "cp1252", "vfp");
+    const std::vector<unsigned char> before = testsupport::ReadBytes(TablePath);
+    auto db = OpenTable();
+    ASSERT_TRUE(db->IsOpen()) << (Host.Problems.empty() ? "" : Host.Problems[0]);
+    EXPECT_EQ(db->TranslationCount(), 2u);
+    EXPECT_EQ(db->Layout().HiddenLength, 1u);
+    EXPECT_EQ(db->Layout().RecordLength, 1u + 12 + 10 + 10 + 8 + 2 + 1);
+    // The learned entry is not due; the other one is asked.
+    EXPECT_EQ(db->AnswerList(), (std::vector<std::string>{"Katze", "chat"}));
+    db->NextEntry();
+    ASSERT_EQ(db->Current(), 1u);
+    ASSERT_NE(db->WriteBack(1), -1) << (Host.Problems.empty() ? "" : Host.Problems.back());
+    const std::vector<unsigned char> after = testsupport::ReadBytes(TablePath);
+    const testsupport::TTableLayout layout = testsupport::ReadLayout(TablePath);
+    const std::uint64_t record = layout.RecordOffset(1);
+    const std::string bookkeeping(after.begin() + static_cast<std::ptrdiff_t>(record + 1 + 32),
+                                  after.begin() + static_cast<std::ptrdiff_t>(record + 1 + 32 + 10));
+    EXPECT_EQ(bookkeeping.substr(8), " 4");
+    // The null flags at the end of the record are as they were.
+    EXPECT_EQ(after[record + layout.RecordLength - 1], before[record + layout.RecordLength - 1]);
+    EXPECT_EQ(after.size(), before.size());
 }
 
 TEST_F(OpenTest, OptionalFieldFlagsStayAsSetWhenALaterCheckFails)

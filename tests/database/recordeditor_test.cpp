@@ -53,6 +53,32 @@ protected:
     std::unique_ptr<TRecordEditor> Editor;
 };
 
+// Visual FoxPro keeps a hidden _NullFlags byte after COUNT once a field may
+// hold NULL: an edit, a progress reset and an added entry leave it alone.
+TEST_F(RecordEditorTest, AVisualFoxProTablesHiddenFieldStaysAsItWas)
+{
+    Editor.reset();
+    testsupport::MakeTable(TablePath, "WORD C(12); T1 C(10) null; LASTCHANGE D; COUNT N(2,0)",
+                           {{{"Birne", "pear", "20240101", "1"}}}, "cp1252", "vfp");
+    Editor = std::make_unique<TRecordEditor>(*Options, Host, Clock);
+    ASSERT_TRUE(Editor->IsOpen());
+    const std::vector<unsigned char> before = ReadBytes(TablePath);
+    const testsupport::TTableLayout layout = testsupport::ReadLayout(TablePath);
+    using R = TRecordEditor::TResult;
+    EXPECT_EQ(Editor->SetText(0, 0, "Birnen").Result, R::Done);
+    EXPECT_EQ(Editor->ResetProgress(0).Result, R::Done);
+    EXPECT_EQ(Editor->Add({"Hund", "dog"}).Result, R::Done);
+    const std::vector<unsigned char> after = ReadBytes(TablePath);
+    const std::uint64_t first = layout.RecordOffset(0), second = layout.RecordOffset(1);
+    EXPECT_EQ(std::string(after.begin() + first + 1, after.begin() + first + 7), "Birnen");
+    EXPECT_EQ(std::string(after.begin() + first + 23, after.begin() + first + 33), std::string(10, ' '));
+    EXPECT_EQ(after[first + layout.RecordLength - 1], before[first + layout.RecordLength - 1]);
+    EXPECT_EQ(after[second + layout.RecordLength - 1], 0);
+    std::vector<TRow> read = ReadTable(TablePath);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[1].Values[0], "Hund");
+}
+
 TEST_F(RecordEditorTest, ShowsEveryLiveEntryWithItsFieldsAndState)
 {
     ASSERT_TRUE(Editor->IsOpen());

@@ -42,6 +42,8 @@ TEST(Profile, ReadsValuesTheWayProfileFunctionsDo)
         {"first of repeated keys", "[Database]\nKey=1\nKey=2\n", "Database", "Key", "1"},
         {"no final line end", "[Database]\nKey=last", "Database", "Key", "last"},
         {"empty value", "[Database]\nKey=\n", "Database", "Key", ""},
+        {"byte order mark before the first section", "\xEF\xBB\xBF[Database]\nFile Name=w.dbf\n", "Database",
+         "File Name", "w.dbf"},
     };
     TTempDir dir;
     for (const ReadCase& c : cases) {
@@ -103,6 +105,18 @@ TEST(Profile, WritesChangeOnlyWhatTheyMust)
         ASSERT_TRUE(WriteProfileString(dir.File("v.ini"), c.section, c.key, c.value)) << c.name;
         EXPECT_EQ(ReadAll(dir.File("v.ini")), c.after) << c.name;
     }
+}
+
+TEST(Profile, AByteOrderMarkStaysAndTheFirstSectionIsWrittenInPlace)
+{
+    TTempDir dir;
+    const std::string file = dir.File("v.ini");
+    WriteAll(file, "\xEF\xBB\xBF[Database]\r\nFile Name=w.dbf\r\n[Ages]\r\nAges=0\r\n");
+    ASSERT_TRUE(WriteProfileString(file, "Database", "File Name", "x.dbf"));
+    ASSERT_TRUE(WriteProfileString(file, "Database", "Code Page", "1251"));
+    EXPECT_EQ(ReadAll(file),
+              "\xEF\xBB\xBF[Database]\r\nFile Name=x.dbf\r\nCode Page=1251\r\n[Ages]\r\nAges=0\r\n");
+    EXPECT_EQ(GetProfileString(file, "database", "code page", "", 129), "1251");
 }
 
 TEST(Profile, WriteThatCannotCreateTheFileFailsQuietly)

@@ -33,9 +33,9 @@ def blank(raw):
 
 def make(path, rowsFile):
     lines = open(rowsFile, 'rb').read().split(b'\n')
-    codepage = lines[0].decode()
+    codepage, _, kind = lines[0].decode().partition(' ')
     fields = bytes.fromhex(lines[1].decode()).decode('latin-1')
-    table = dbf.Table(path, fields, dbf_type='db3', codepage=codepage)
+    table = dbf.Table(path, fields, dbf_type=kind or 'db3', codepage=codepage)
     table.open(dbf.READ_WRITE)
     names = table.field_names
     for line in lines[2:]:
@@ -158,10 +158,10 @@ void RunTool(const TTempDir& work, const std::string& mode, const std::string& t
 }  // namespace
 
 void MakeTable(const std::string& path, const std::string& fields, const std::vector<TRow>& rows,
-               const std::string& codepage)
+               const std::string& codepage, const std::string& kind)
 {
     TTempDir work;
-    std::string input = codepage + "\n" + Hex(fields) + "\n";
+    std::string input = codepage + " " + kind + "\n" + Hex(fields) + "\n";
     for (const TRow& row : rows) {
         input += row.Deleted ? "*" : "-";
         for (const std::string& value : row.Values) input += "\t" + Hex(value);

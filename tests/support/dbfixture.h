@@ -24,10 +24,12 @@ struct TRow {
 
 // Makes the table `path` (overwritten) with python3-dbf:
 //   MakeTable(p, "WORD C(20); T1 C(20); LASTCHANGE D; COUNT N(2,0)", rows);
-// Field types C, D, N and L are supported. Throws std::runtime_error when the
-// tool fails (its output is in the message).
+// Field types C, D, N and L are supported. `kind` is python3-dbf's table
+// type: "db3" (dBASE III), "clp" (Clipper), "fp" (FoxPro), "vfp" (Visual
+// FoxPro, whose fields may be declared "null"). Throws std::runtime_error
+// when the tool fails (its output is in the message).
 void MakeTable(const std::string& path, const std::string& fields, const std::vector<TRow>& rows,
-               const std::string& codepage = "cp1251");
+               const std::string& codepage = "cp1251", const std::string& kind = "db3");
 
 // Reads a table back with python3-dbf: every record in file order, text
 // fields in the table's code page with trailing spaces removed, dates as

@@ -93,7 +93,7 @@ TEST(VerbiloDbImport, BadInputIsAClearErrorAndLeavesNoTable)
         {"no WORD column", "PART,TRANS1\nnoun,дом\n", {}, "no WORD column"},
         {"a character outside the code page",
          "WORD,TRANS1\nhouse,дом\nchild,niño\n",
-         {},
+         {"--codepage", "1251"},
          "line 3, column 2 (TRANS1): the character \"ñ\" (U+00F1) cannot be written in code page 1251"},
         {"Cyrillic in a Western table",
          "WORD,TRANS1\nhouse,дом\n",
@@ -116,11 +116,18 @@ TEST(VerbiloDbImport, BadInputIsAClearErrorAndLeavesNoTable)
          {},
          "line 3 has 2 values where the header names 3 columns"},
         {"an unclosed quote", "WORD,TRANS1\nhouse,\"дом\n", {}, "line 2: a quoted value is not closed"},
-        {"an empty word", "WORD,TRANS1\n,дом\n", {}, "line 2: the WORD value is empty"},
-        {"a word without translations",
-         "WORD,TRANS1,TRANS2\nhouse,,\n",
+        {"a NUL character",
+         std::string("WORD,TRANS1\nhouse,a\0b\n", 20),
          {},
-         "line 2: the word \"house\" has no translation"},
+         "line 2, column 2 (TRANS1): the value holds a NUL character"},
+        {"more fields than a dBASE table holds",
+         [] {
+             std::string csv = "WORD";
+             for (int k = 1; k <= 254; ++k) csv += ",T" + std::to_string(k);
+             return csv + "\nhouse" + std::string(254, ',') + "\n";
+         }(),
+         {},
+         "the table would have 257 fields; dBASE tables hold at most 255"},
         {"malformed UTF-8",
          "WORD,TRANS1\nhouse,\xD0\n",
          {},
@@ -169,6 +176,40 @@ TEST(VerbiloDbImport, AnExistingTableIsReplacedOnlyWhenAskedTo)
     ASSERT_EQ(result.Exit, 0) << result.Err;
     EXPECT_NE(DbfReadBack(scratch / "out.dbf", scratch).find("RECORD house\tдом"), std::string::npos);
     EXPECT_EQ(scratch.Files(), (std::vector<std::string>{"in.csv", "out.cpg", "out.dbf"}));
+}
+
+// A table the header could not describe, or one named like the code-page
+// file written beside it, is refused before anything is written: even with
+// --force the table that was there stays as it was.
+TEST(VerbiloDbImport, TablesNoToolCouldOpenAreRefusedAndTheOldTableStays)
+{
+    TScratchFolder scratch;
+    std::string wide = "WORD", row = "house";
+    for (int k = 1; k <= 300; ++k) {
+        wide += ",T" + std::to_string(k);
+        row += "," + std::string(254, 'x');
+    }
+    WriteFile(scratch / "wide.csv", wide + "\n" + row + "\n");
+    WriteFile(scratch / "small.csv", "WORD,TRANS1\nhouse,дом\n");
+    const std::string table = (scratch / "t.dbf").string();
+    ASSERT_EQ(RunTool({"import", (scratch / "small.csv").string(), table}, scratch).Exit, 0);
+    const std::string before = ReadFile(table);
+
+    const TToolResult wider = RunTool({"import", (scratch / "wide.csv").string(), table, "--force"}, scratch);
+    EXPECT_EQ(wider.Exit, 1);
+    EXPECT_NE(wider.Err.find("the table would have 303 fields; dBASE tables hold at most 255"),
+              std::string::npos)
+        << wider.Err;
+    EXPECT_EQ(ReadFile(table), before);
+
+    for (const char* name : {"t.cpg", "T.CPG"}) {
+        const TToolResult named = RunTool(
+            {"import", (scratch / "small.csv").string(), (scratch / name).string(), "--force"}, scratch);
+        EXPECT_EQ(named.Exit, 1) << name;
+        EXPECT_NE(named.Err.find("is the name of a code-page file"), std::string::npos) << named.Err;
+    }
+    EXPECT_EQ(ReadFile(scratch / "t.cpg"), "CP1251\n");
+    EXPECT_EQ(scratch.Files(), (std::vector<std::string>{"small.csv", "t.cpg", "t.dbf", "wide.csv"}));
 }
 
 TEST(VerbiloDbImport, TheSampleWordListGivesTheSampleTablesRecords)

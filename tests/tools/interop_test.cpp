@@ -1,7 +1,9 @@
 // Vocabularies of other drill programs in, and a table's words and progress
 // out again. The KVTML and note files under data/ are written by hand from
-// the formats' published descriptions; Python's xml.etree reads the KVTML
-// files independently of the tool.
+// the formats' published descriptions, except parley-practised.kvtml,
+// which Parley 22.12 saved after practice sessions (grades without the
+// language asked from, pregrades that climbed after wrong answers); Python's
+// xml.etree reads the KVTML files independently of the tool.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/dbfixture.h"
+#include "tools/verbilo-db/ankiwords.h"
 #include "toolrun.h"
 
 namespace {
@@ -48,9 +51,16 @@ TEST(VerbiloDbInterop, KvtmlFilesGiveWhatAnIndependentReadingFinds)
         const char* CodePage;
     };
     const TCase cases[] = {
-        {"english-german.kvtml", "0", "1", "1252"}, {"english-german.kvtml", "1", "0", "1252"},
-        {"french-english.kvtml", "3", "1", "1252"}, {"progress.kvtml", "0", "1", "1252"},
+        {"english-german.kvtml", "0", "1", "1252"},
+        {"english-german.kvtml", "1", "0", "1252"},
+        {"french-english.kvtml", "3", "1", "1252"},
+        {"progress.kvtml", "0", "1", "1252"},
         {"progress.kvtml", "1", "0", "1252"},
+        // Written by Parley 22.12 after practice, and in its style by hand.
+        {"parley-practised.kvtml", "0", "1", "1252"},
+        {"parley-practised.kvtml", "1", "0", "1252"},
+        {"parley-grades.kvtml", "0", "1", "1252"},
+        {"parley-grades.kvtml", "1", "0", "1252"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.File) + " " + c.Word + " -> " + c.Translation);
@@ -115,6 +125,52 @@ TEST(VerbiloDbInterop, KvtmlGradesBecomeCountAndLastChangeForTheChosenDirection)
               "RECORD the bird\tder Vogel\t<none>\t<none>\n");
 }
 
+// Parley keeps each grade inside the answer's language without naming the
+// language asked from, and a <pregrade> of its first learning steps beside
+// it; the grade becomes COUNT, the pregrade nothing.
+TEST(VerbiloDbInterop, GradesWithoutTheLanguageAskedFromAreReadInBothDirections)
+{
+    TScratchFolder scratch;
+    const TToolResult made =
+        RunTool({"import", Data + "parley-grades.kvtml", (scratch / "t.dbf").string(), "--codepage", "1252"},
+                scratch);
+    ASSERT_EQ(made.Exit, 0) << made.Err;
+    EXPECT_EQ(Records(DbfReadBack(scratch / "t.dbf", scratch)),
+              "RECORD der Hund\tthe dog\t<none>\t<none>\n"
+              "RECORD die Katze\tthe cat\t2026-12-21\t1\n"
+              "RECORD das Pferd\tthe horse\t2026-12-22\t9\n"
+              "RECORD die Kuh\tthe cow\t2026-12-23\t0\n"       // pregrade 6, grade 0
+              "RECORD der Vogel\tthe bird\t2026-12-01\t4\n");  // the grade that names the language wins
+
+    const TToolResult back = RunTool({"import", Data + "parley-grades.kvtml", (scratch / "r.dbf").string(),
+                                      "--word", "1", "--translation", "0", "--codepage", "1252"},
+                                     scratch);
+    ASSERT_EQ(back.Exit, 0) << back.Err;
+    EXPECT_EQ(Records(DbfReadBack(scratch / "r.dbf", scratch)),
+              "RECORD the dog\tder Hund\t<none>\t<none>\n"
+              "RECORD the cat\tdie Katze\t2026-12-20\t2\n"
+              "RECORD the horse\tdas Pferd\t<none>\t<none>\n"
+              "RECORD the cow\tdie Kuh\t<none>\t<none>\n"
+              "RECORD the bird\tder Vogel\t<none>\t<none>\n");
+}
+
+TEST(VerbiloDbInterop, NoteFieldsAreReadAsHtml)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"a &rarr; b &check;", "a → b ✓"},
+        {"z<style>.c{color:red}</style>w", "zw"},
+        {"x<script>alert(1)</script>y<!-- note -->z", "xyz"},
+        {"&amp;check; &lt;b&gt;", "&check; <b>"},
+        {"&copy2024 &notit; &nbsp;x", "©2024 ¬it; x"},
+        {"&#x41;&#66;&NotEqualTilde; &fjlig;", "AB≂̸ fj"},
+        {"<div>one</div><div>two<br>three</div>", "one two three"},
+        {"<b>bold</b> and <i>italic", "bold and italic"},
+        {"&unknown; & &;", "&unknown; & &;"},
+        {"[sound:a.mp3]word", "word"},
+    };
+    for (const auto& [html, text] : cases) EXPECT_EQ(NoteFieldText(html), text) << html;
+}
+
 TEST(VerbiloDbInterop, KvtmlLanguagesAreListedAndChecked)
 {
     TScratchFolder scratch;
@@ -134,8 +190,8 @@ TEST(VerbiloDbInterop, KvtmlLanguagesAreListedAndChecked)
          "language 1 \"English\" cannot be both the word and a translation"},
         {{"--third", "3"},
          "language 3 \"Français\" cannot be the third language and the word or a translation"},
-        // The default code page is Cyrillic, which has no é.
-        {{},
+        // Cyrillic has no é.
+        {{"--codepage", "1251"},
          "french-english.kvtml: entry 10 (line 22), language 3 \"Français\" (WORD): the character \"é\" "
          "(U+00E9) cannot be written in code page 1251"},
         {{"--codepage", "850"},
@@ -204,8 +260,8 @@ TEST(VerbiloDbInterop, AnkiNotesLoseTheirHtmlSoundsAndBookkeepingColumns)
               "RECORD ¿Qué tal?\tHow are you?\t<none>\t<none>\n");
 
     // In Cyrillic the ñ has no place; the message names the note's line.
-    const TToolResult refused =
-        RunTool({"import", Data + "anki-notes.txt", (scratch / "c.dbf").string()}, scratch);
+    const TToolResult refused = RunTool(
+        {"import", Data + "anki-notes.txt", (scratch / "c.dbf").string(), "--codepage", "1251"}, scratch);
     EXPECT_EQ(refused.Exit, 1);
     EXPECT_NE(
         refused.Err.find("anki-notes.txt: line 8, field 1 (WORD): the character \"ñ\" (U+00F1) cannot be "
@@ -337,7 +393,7 @@ TEST_F(VerbiloDbRoundTrip, DeletedRecordsOnlyWhenAskedForAndNothingReplacedUnask
 {
     const TToolResult csv = RunTool({"export", Table, (Scratch / "all.csv").string(), "--deleted"}, Scratch);
     ASSERT_EQ(csv.Exit, 0) << csv.Err;
-    EXPECT_NE(ReadFile(Scratch / "all.csv").find("gone,,,,weg,,2026-11-11,2\r\n"), std::string::npos);
+    EXPECT_NE(ReadFile(Scratch / "all.csv").find("gone,,,,weg,,2026-11-11,2,*\r\n"), std::string::npos);
 
     const TToolResult kvtml =
         RunTool({"export", Table, (Scratch / "all.kvtml").string(), "--deleted"}, Scratch);
@@ -358,10 +414,10 @@ TEST_F(VerbiloDbRoundTrip, DeletedRecordsOnlyWhenAskedForAndNothingReplacedUnask
               std::string::npos);
 }
 
-TEST(VerbiloDbRoundTripEdge, AWrongAnswerOnANewWordComesBackAsCountZeroFromKvtml)
+TEST(VerbiloDbRoundTripEdge, AWrongAnswerOnANewWordComesBackWithItsBlankCount)
 {
     // The program leaves a blank COUNT blank after a wrong answer; KVTML has
-    // no blank grade, so it returns as 0, which the program reads alike.
+    // no blank grade, and the export keeps the table's COUNT beside it.
     TScratchFolder scratch;
     const std::string table = (scratch / "t.dbf").string();
     testsupport::MakeTable(table, "WORD C(10); TRANS1 C(10); LASTCHANGE D; COUNT N(2,0)",
@@ -372,6 +428,6 @@ TEST(VerbiloDbRoundTripEdge, AWrongAnswerOnANewWordComesBackAsCountZeroFromKvtml
               0);
     ASSERT_EQ(RunTool({"import", (scratch / "t.csv").string(), (scratch / "c.dbf").string()}, scratch).Exit,
               0);
-    EXPECT_EQ(Records(DbfReadBack(scratch / "k.dbf", scratch)), "RECORD cat\tKatze\t2026-12-15\t0\n");
+    EXPECT_EQ(Records(DbfReadBack(scratch / "k.dbf", scratch)), "RECORD cat\tKatze\t2026-12-15\t<none>\n");
     EXPECT_EQ(Records(DbfReadBack(scratch / "c.dbf", scratch)), "RECORD cat\tKatze\t2026-12-15\t<none>\n");
 }

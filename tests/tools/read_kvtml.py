@@ -57,9 +57,11 @@ for entry in root.findall('entries/entry'):
     eid = entry.get('id')
     part = types.get((eid, word_id)) or types.get((eid, translation_id), '')
     lastchange, count = '<none>', '<none>'
-    for grade in answer.findall('grade'):
-        if grade.get('fromid') != word_id:
-            continue
+    # The grade asked from the word's language; else one that names no
+    # language, as Parley writes them.
+    grades = [g for g in answer.findall('grade') if g.get('fromid') == word_id]
+    grades = grades or [g for g in answer.findall('grade') if g.get('fromid') is None][:1]
+    for grade in grades:
         value = int(text(grade, 'currentgrade') or 0)
         if value >= 7 and int(text(grade, 'errorcount') or 0) == 0:
             value = max(value, int(text(grade, 'count') or 0))

@@ -8,10 +8,14 @@
 // of the header lines such an export begins with (#separator:, #html:).
 bool LooksLikeAnkiText(const std::string& bytes);
 
-// HTML of a note field as plain text: tags dropped (a line break or the
-// end of a block is a blank), entities decoded, [sound:...] references
-// dropped, runs of white space made one blank, the ends trimmed.
+// HTML of a note field as plain text (see HtmlText: tags dropped, style
+// and script no text, a line break or the end of a block a blank, every
+// HTML5 entity decoded), [sound:...] references dropped, runs of white
+// space made one blank, the ends trimmed.
 std::string NoteFieldText(const std::string& html);
+class THtmlReader;
+// The same with a reader kept from one field to the next.
+std::string NoteFieldText(const std::string& html, THtmlReader& reader);
 
 // The words of a plain-text note export: header lines (#separator:,
 // #html:, #guid column:, #notetype column:, #deck column:, #tags column:

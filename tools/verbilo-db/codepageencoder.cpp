@@ -3,10 +3,8 @@
 #include "platform/codepage.h"
 #include "platform/utf8.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <stdexcept>
-#include <vector>
 
 bool TCodePageEncoder::IsSupported(unsigned codePage)
 {
@@ -18,62 +16,77 @@ unsigned char TCodePageEncoder::LanguageDriver(unsigned codePage)
     return LanguageDriverOfCodePage(codePage);
 }
 
-TCodePageEncoder::TCodePageEncoder(unsigned codePage) : CodePage(codePage)
+TCodePageEncoder::TCodePageEncoder(unsigned codePage) : Number(codePage)
 {
     if (!IsSupported(codePage))
         throw std::invalid_argument("code page " + std::to_string(codePage) + " is not supported");
-    // UTF-8 is written as it is read.
     if (codePage == Utf8CodePage) return;
-    const std::string name = "CP" + std::to_string(codePage);
-    Converter = iconv_open(name.c_str(), "UTF-8");
-    if (Converter == reinterpret_cast<iconv_t>(-1))
-        throw std::runtime_error("this system cannot convert to code page " + std::to_string(codePage));
+    // The program's own reading of each byte, turned round: a byte that it
+    // shows as U+FFFD (one the code page leaves undefined) is no character.
+    const TCodePage page(codePage);
+    for (unsigned b = 0x80; b < 0x100; ++b) {
+        const std::string& text = page.Utf8Of(static_cast<unsigned char>(b));
+        const TUtf8Sequence sequence = DecodeUtf8(text, 0);
+        if (sequence.Length == 0 || sequence.Length != text.size() || sequence.Code == 0xFFFD) continue;
+        if (sequence.Code < LowBytes.size())
+            LowBytes[sequence.Code] = static_cast<unsigned char>(b);
+        else
+            HighBytes.emplace(sequence.Code, static_cast<unsigned char>(b));
+    }
 }
 
-TCodePageEncoder::~TCodePageEncoder()
-{
-    if (Converter != reinterpret_cast<iconv_t>(-1)) iconv_close(Converter);
-}
-
-TCodePageEncoder::TResult TCodePageEncoder::Encode(const std::string& utf8) const
+TCodePageEncoder::TResult TCodePageEncoder::Encode(std::string_view utf8) const
 {
     TResult result;
-    // iconv cannot tell a malformed text from one it cannot convert, and a
-    // control character would end up in a field where no dBASE tool puts one.
-    for (std::size_t i = 0; i < utf8.size();) {
-        const std::size_t length = DecodeUtf8(utf8, i).Length;
-        if (length == 0) {
-            result.Problem = "is not valid UTF-8";
-            return result;
-        }
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        if (length == 1 && (c < 0x20 || c == 0x7F)) {
-            result.BadCharacter = utf8.substr(i, 1);
-            result.Problem = c == '\n' || c == '\r' ? "holds a line break" : "holds a control character";
-            return result;
-        }
-        i += length;
-    }
-    if (CodePage == Utf8CodePage) {
-        result.Bytes = utf8;
-        return result;
-    }
-
-    iconv(Converter, nullptr, nullptr, nullptr, nullptr);
-    std::vector<char> out(utf8.size() + 1);
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char* to = out.data();
-    std::size_t outLeft = out.size();
-    // Single-byte targets never need more bytes than the UTF-8 source has.
-    if (iconv(Converter, &in, &inLeft, &to, &outLeft) == static_cast<std::size_t>(-1)) {
-        const std::size_t at = static_cast<std::size_t>(in - utf8.data());
-        result.BadCharacter = utf8.substr(at, DecodeUtf8(utf8, at).Length);
-        result.Problem = "cannot be written in code page " + std::to_string(CodePage);
-        return result;
-    }
-    result.Bytes.assign(out.data(), to);
+    Encode(utf8, result);
     return result;
+}
+
+void TCodePageEncoder::Encode(std::string_view utf8, TResult& result) const
+{
+    result.Bytes.clear();
+    result.BadCharacter.clear();
+    result.Problem.clear();
+    const bool utf8Table = Number == Utf8CodePage;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            // The program reads a field up to its first NUL: nothing after
+            // one would be seen. Every other control character is kept, as
+            // a table may hold it.
+            if (c == 0) {
+                result.BadCharacter = std::string(1, '\0');
+                result.Problem = "holds a NUL character, which ends a text in a table";
+                return;
+            }
+            result.Bytes += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        const TUtf8Sequence sequence = DecodeUtf8(utf8, i);
+        if (sequence.Length == 0) {
+            result.Problem = "is not valid UTF-8";
+            return;
+        }
+        if (utf8Table) {
+            result.Bytes.append(utf8.substr(i, sequence.Length));
+            i += sequence.Length;
+            continue;
+        }
+        unsigned char byte = 0;
+        if (sequence.Code < LowBytes.size()) {
+            byte = LowBytes[sequence.Code];
+        } else if (const auto found = HighBytes.find(sequence.Code); found != HighBytes.end()) {
+            byte = found->second;
+        }
+        if (byte == 0) {
+            result.BadCharacter = std::string(utf8.substr(i, sequence.Length));
+            result.Problem = "cannot be written in code page " + std::to_string(Number);
+            return;
+        }
+        result.Bytes += static_cast<char>(byte);
+        i += sequence.Length;
+    }
 }
 
 std::string CodePointName(const std::string& utf8Character)

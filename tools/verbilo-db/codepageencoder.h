@@ -1,12 +1,13 @@
 #pragma once
 
-#include <iconv.h>
-
-#include <optional>
+#include <array>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 // Turns UTF-8 text into the code page a table is written in: a single-byte
-// one, or UTF-8 itself.
+// one, or UTF-8 itself. Each character becomes the byte that the program
+// reads back as that character, so what is written is what is shown.
 class TCodePageEncoder {
 public:
     // Code pages a table can name in its language-driver byte, and UTF-8,
@@ -17,9 +18,6 @@ public:
     static unsigned char LanguageDriver(unsigned codePage);
 
     explicit TCodePageEncoder(unsigned codePage);
-    ~TCodePageEncoder();
-    TCodePageEncoder(const TCodePageEncoder&) = delete;
-    TCodePageEncoder& operator=(const TCodePageEncoder&) = delete;
 
     struct TResult {
         std::string Bytes;
@@ -29,11 +27,17 @@ public:
         std::string Problem;
         bool Ok() const { return Problem.empty(); }
     };
-    TResult Encode(const std::string& utf8) const;
+    TResult Encode(std::string_view utf8) const;
+    // The same into `result`, reusing its room: for one text after another.
+    void Encode(std::string_view utf8, TResult& result) const;
+
+    unsigned CodePage() const { return Number; }
 
 private:
-    unsigned CodePage;
-    iconv_t Converter = reinterpret_cast<iconv_t>(-1);
+    unsigned Number;
+    // Below U+0800 by table, the rest (Cyrillic needs none) by map.
+    std::array<unsigned char, 0x800> LowBytes{};
+    std::unordered_map<char32_t, unsigned char> HighBytes;
 };
 
 // "U+00F1" for the first character of a UTF-8 text.

@@ -1,5 +1,7 @@
 #include "tools/verbilo-db/csvreader.h"
 
+#include <cstdint>
+
 namespace {
 
 bool IsBlank(const TCsvRow& row) { return row.Values.size() == 1 && row.Values[0].empty(); }
@@ -9,14 +11,25 @@ bool IsBlank(const TCsvRow& row) { return row.Values.size() == 1 && row.Values[0
 std::vector<TCsvRow> ReadCsv(const std::string& text)
 {
     std::vector<TCsvRow> rows;
+    const std::size_t unlimited = SIZE_MAX;
+    ReadCsv(
+        text, [&rows](const TCsvRow& row) { rows.push_back(row); }, unlimited);
+    return rows;
+}
+
+void ReadCsv(std::string_view text, const std::function<void(const TCsvRow& row)>& visit,
+             const std::size_t& maxValues)
+{
     std::size_t i = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     unsigned line = 1;
     TCsvRow row{line, {std::string()}};
     bool fieldStarted = false;  // something has been read into the current value
 
     auto endRow = [&] {
-        if (!IsBlank(row)) rows.push_back(std::move(row));
-        row = TCsvRow{line, {std::string()}};
+        if (!IsBlank(row)) visit(row);
+        row.Line = line;
+        row.Values.resize(1);
+        row.Values[0].clear();
         fieldStarted = false;
     };
 
@@ -48,6 +61,9 @@ std::vector<TCsvRow> ReadCsv(const std::string& text)
             continue;
         }
         if (c == ',') {
+            if (row.Values.size() >= maxValues)
+                throw TCsvError("line " + std::to_string(row.Line) + " has more than " +
+                                std::to_string(maxValues) + " values");
             row.Values.emplace_back();
             fieldStarted = false;
             ++i;
@@ -59,11 +75,13 @@ std::vector<TCsvRow> ReadCsv(const std::string& text)
             if (c == '"')
                 throw TCsvError("line " + std::to_string(line) +
                                 ": a quote inside a value that does not start with one");
-            row.Values.back() += c;
+            // The plain run up to the next character that means something.
+            std::size_t end = text.find_first_of(",\"\r\n", i + 1);
+            if (end == std::string_view::npos) end = text.size();
+            row.Values.back().append(text.substr(i, end - i));
             fieldStarted = true;
-            ++i;
+            i = end;
         }
     }
     endRow();
-    return rows;
 }

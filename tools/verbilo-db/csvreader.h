@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One record of a CSV file with the line on which it starts (from 1), so
@@ -20,5 +22,12 @@ public:
 // Reads CSV as spreadsheets write it (RFC 4180): values separated by commas,
 // records by line breaks (LF or CR LF), a value in double quotes may hold
 // commas, line breaks and doubled quotes. A UTF-8 byte order mark at the
-// start is skipped. Blank lines are left out.
+// start is skipped. Blank lines are left out. Each record goes to `visit`
+// as it is read; `row` is reused from one call to the next. A record of
+// more than `maxValues` values (which `visit` may change as it goes) is an
+// error as soon as it is seen, so that a line of a million commas is never
+// held as a million values.
+void ReadCsv(std::string_view text, const std::function<void(const TCsvRow& row)>& visit,
+             const std::size_t& maxValues);
+// Every record at once, for small files.
 std::vector<TCsvRow> ReadCsv(const std::string& text);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/number.h"
+#include "tools/verbilo-db/csvcell.h"
 #include "tools/verbilo-db/csvreader.h"
 
 namespace {
@@ -19,7 +20,7 @@ struct TColumn {
 
 struct TPlan {
     std::vector<TColumn> Columns;
-    std::optional<std::size_t> LastChange, Count;  // CSV indexes
+    std::optional<std::size_t> LastChange, Count, Deleted;  // CSV indexes
 };
 
 std::string Upper(std::string text)
@@ -69,6 +70,10 @@ TPlan PlanColumns(const TCsvRow& header)
             plan.Count = i;
             continue;
         }
+        if (name == "DELETED") {
+            plan.Deleted = i;
+            continue;
+        }
         if (name == "WORD") {
             word.push_back({i, name, false});
             continue;
@@ -86,28 +91,37 @@ TPlan PlanColumns(const TCsvRow& header)
                                  "such as WORD,PART,TRANS1,TRANS2");
     if (translations.empty())
         throw std::runtime_error("the header names no translation column (any name other than WORD, "
-                                 "PART, TRANSCRIPT, THIRDLANG, LASTCHANGE and COUNT, such as TRANS1)");
+                                 "PART, TRANSCRIPT, THIRDLANG, LASTCHANGE, COUNT and DELETED, such as "
+                                 "TRANS1)");
     plan.Columns = word;
     for (auto& list : optional) plan.Columns.insert(plan.Columns.end(), list.begin(), list.end());
     plan.Columns.insert(plan.Columns.end(), translations.begin(), translations.end());
     return plan;
 }
 
-std::string CountValue(const std::string& text, const std::string& where)
+template <class TWhere>
+std::string CountValue(const std::string& text, const TWhere& where)
 {
     const std::string value = Trimmed(text);
     if (value.empty()) return {};
-    const std::optional<unsigned> count = value.size() > 2 ? std::nullopt : DecimalNumber(value);
-    if (!count) throw std::runtime_error(where + ": \"" + text + "\" is not a count from 0 to 99");
-    return std::to_string(*count);
+    // What the two characters of COUNT can hold: 0 to 99, and the
+    // negative counts -1 to -9 that a dBASE tool may have written.
+    const bool negative = value.size() == 2 && value[0] == '-';
+    const std::optional<unsigned> count =
+        value.size() > 2 ? std::nullopt : DecimalNumber(negative ? value.substr(1) : value);
+    if (!count || (negative && *count == 0))
+        throw std::runtime_error(where() + ": \"" + text + "\" is not a count from 0 to 99");
+    return (negative ? "-" : "") + std::to_string(*count);
 }
 
-std::string DateValue(const std::string& text, const std::string& where)
+template <class TWhere>
+std::string DateValue(const std::string& text, const TWhere& where)
 {
     const std::string value = Trimmed(text);
     if (value.empty()) return {};
     const std::string date = DbaseDate(value);
-    if (date.empty()) throw std::runtime_error(where + ": \"" + text + "\" is not a date such as 2024-03-05");
+    if (date.empty())
+        throw std::runtime_error(where() + ": \"" + text + "\" is not a date such as 2024-03-05");
     return date;
 }
 
@@ -115,37 +129,57 @@ std::string DateValue(const std::string& text, const std::string& where)
 
 TWordList ReadCsvWords(const std::string& path)
 {
-    std::vector<TCsvRow> rows;
+    const std::string text = ReadSourceFile(path);
+    TWordList words;
+    words.Source = path;
+    std::optional<TPlan> plan;
+    std::size_t width = 0;
+    TWordRow word;
+    std::vector<std::string> cells;
+    // A header names at most a few hundred columns (a table holds 255
+    // fields); after it, a line with more values than the header names is
+    // known to be wrong as soon as it has one more.
+    std::size_t limit = 4096;
+    const auto read = [&](const TCsvRow& row) {
+        cells.resize(row.Values.size());
+        for (std::size_t i = 0; i < row.Values.size(); ++i) cells[i] = CsvCellText(row.Values[i]);
+        if (!plan) {
+            plan = PlanColumns(TCsvRow{row.Line, cells});
+            for (const TColumn& column : plan->Columns)
+                words.Columns.push_back(
+                    {column.Name, column.Translation,
+                     "column " + std::to_string(column.CsvIndex + 1) + " (" + column.Name + ")"});
+            width = cells.size();
+            limit = width;
+            return;
+        }
+        word.Where = "line " + std::to_string(row.Line);
+        if (cells.size() != width)
+            throw std::runtime_error(words.Where(word) + " has " + std::to_string(cells.size()) +
+                                     (cells.size() == 1 ? " value" : " values") + " where the header names " +
+                                     std::to_string(width) + " columns");
+        word.Values.clear();
+        for (const TColumn& column : plan->Columns) word.Values.push_back(cells[column.CsvIndex]);
+        // Named only in a message.
+        const auto where = [&](std::size_t index, const char* name) {
+            return [&words, &word, index, name] {
+                return words.Where(word) + ", column " + std::to_string(index + 1) + " (" + name + ")";
+            };
+        };
+        word.LastChange = plan->LastChange
+                              ? DateValue(cells[*plan->LastChange], where(*plan->LastChange, "LASTCHANGE"))
+                              : std::string();
+        word.Count =
+            plan->Count ? CountValue(cells[*plan->Count], where(*plan->Count, "COUNT")) : std::string();
+        word.Deleted = plan->Deleted && !Trimmed(cells[*plan->Deleted]).empty();
+        words.Rows.Add(word);
+    };
     try {
-        rows = ReadCsv(ReadSourceFile(path));
+        ReadCsv(text, read, limit);
     } catch (const TCsvError& error) {
         throw std::runtime_error(path + ": " + error.what());
     }
-    if (rows.empty()) throw std::runtime_error(path + " is empty; its first line must name the columns");
-    const TPlan plan = PlanColumns(rows[0]);
-    if (rows.size() == 1) throw std::runtime_error(path + " holds no words, only its header line");
-
-    TWordList words;
-    for (const TColumn& column : plan.Columns)
-        words.Columns.push_back({column.Name, column.Translation,
-                                 "column " + std::to_string(column.CsvIndex + 1) + " (" + column.Name + ")"});
-    const std::size_t width = rows[0].Values.size();
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-        const TCsvRow& row = rows[r];
-        TWordRow word;
-        word.Where = path + ": line " + std::to_string(row.Line);
-        if (row.Values.size() != width)
-            throw std::runtime_error(word.Where + " has " + std::to_string(row.Values.size()) +
-                                     (row.Values.size() == 1 ? " value" : " values") +
-                                     " where the header names " + std::to_string(width) + " columns");
-        for (const TColumn& column : plan.Columns) word.Values.push_back(row.Values[column.CsvIndex]);
-        const auto where = [&](std::size_t index, const char* name) {
-            return word.Where + ", column " + std::to_string(index + 1) + " (" + name + ")";
-        };
-        if (plan.LastChange)
-            word.LastChange = DateValue(row.Values[*plan.LastChange], where(*plan.LastChange, "LASTCHANGE"));
-        if (plan.Count) word.Count = CountValue(row.Values[*plan.Count], where(*plan.Count, "COUNT"));
-        words.Rows.push_back(std::move(word));
-    }
+    if (!plan) throw std::runtime_error(path + " is empty; its first line must name the columns");
+    if (words.Rows.Empty()) throw std::runtime_error(path + " holds no words, only its header line");
     return words;
 }

@@ -1,14 +1,17 @@
 #include "tools/verbilo-db/dbfwriter.h"
 
 #include <array>
-#include <cstdint>
+#include <stdexcept>
 
 #include "database/dbfheader.h"
 
 namespace {
 
-void Put16(char* at, unsigned value)
+void Put16(char* at, std::size_t value)
 {
+    // A value that does not fit would be written cut off: a table whose
+    // header no tool reads right.
+    if (value > 0xFFFF) throw std::length_error("a dBASE header value over 65535");
     at[0] = static_cast<char>(value & 0xFF);
     at[1] = static_cast<char>((value >> 8) & 0xFF);
 }
@@ -21,24 +24,28 @@ void Put32(char* at, std::uint32_t value)
 
 }  // namespace
 
-void WriteDbf(std::ostream& out, const std::vector<TDbfField>& fields,
-              const std::vector<std::vector<std::string>>& records, unsigned char languageDriver,
-              std::chrono::year_month_day lastUpdate)
+std::size_t DbfRecordLength(const std::vector<TDbfField>& fields)
 {
-    unsigned recordLength = 1;
-    for (const TDbfField& field : fields) recordLength += field.Length;
+    std::size_t length = 1;
+    for (const TDbfField& field : fields) length += field.Length;
+    return length;
+}
 
+std::string DbfHeaderBytes(const std::vector<TDbfField>& fields, std::uint32_t recordCount,
+                           unsigned char languageDriver, std::chrono::year_month_day lastUpdate)
+{
+    if (fields.size() > MaximumFieldCount || DbfRecordLength(fields) > MaximumRecordLength)
+        throw std::length_error("a dBASE table over the limits of its header");
     std::array<char, DbfHeader::Size> header{};
     header[DbfHeader::Version] = 0x03;  // dBASE III without memo
     header[DbfHeader::Date] = static_cast<char>(static_cast<int>(lastUpdate.year()) - 1900);
     header[DbfHeader::Date + 1] = static_cast<char>(static_cast<unsigned>(lastUpdate.month()));
     header[DbfHeader::Date + 2] = static_cast<char>(static_cast<unsigned>(lastUpdate.day()));
-    Put32(&header[DbfHeader::RecordCount], static_cast<std::uint32_t>(records.size()));
-    Put16(&header[DbfHeader::HeaderLength],
-          DbfHeader::Size + DbfDescriptor::Size * static_cast<unsigned>(fields.size()) + 1);
-    Put16(&header[DbfHeader::RecordLength], recordLength);
+    Put32(&header[DbfHeader::RecordCount], recordCount);
+    Put16(&header[DbfHeader::HeaderLength], DbfHeader::Size + DbfDescriptor::Size * fields.size() + 1);
+    Put16(&header[DbfHeader::RecordLength], DbfRecordLength(fields));
     header[DbfHeader::LanguageDriver] = static_cast<char>(languageDriver);
-    out.write(header.data(), header.size());
+    std::string out(header.data(), header.size());
 
     for (const TDbfField& field : fields) {
         std::array<char, DbfDescriptor::Size> descriptor{};
@@ -46,20 +53,25 @@ void WriteDbf(std::ostream& out, const std::vector<TDbfField>& fields,
         descriptor[DbfDescriptor::Type] = field.Type;
         descriptor[DbfDescriptor::Length] = static_cast<char>(field.Length);
         descriptor[DbfDescriptor::Decimals] = static_cast<char>(field.Decimals);
-        out.write(descriptor.data(), descriptor.size());
+        out.append(descriptor.data(), descriptor.size());
     }
-    out.put(static_cast<char>(DbfTerminator));
+    out += static_cast<char>(DbfTerminator);
+    return out;
+}
 
-    for (const std::vector<std::string>& record : records) {
-        out.put(' ');
-        for (std::size_t f = 0; f < fields.size(); ++f) {
-            const std::string& value = f < record.size() ? record[f] : std::string();
-            const std::string fill(fields[f].Length - value.size(), ' ');
-            if (fields[f].Type == 'N')
-                out << fill << value;
-            else
-                out << value << fill;
+void AppendDbfRecord(std::string& out, const std::vector<TDbfField>& fields,
+                     const std::vector<std::string>& values, bool deleted)
+{
+    out += deleted ? '*' : ' ';
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+        const std::string& value = f < values.size() ? values[f] : std::string();
+        const std::size_t fill = fields[f].Length - value.size();
+        if (fields[f].Type == 'N') {
+            out.append(fill, ' ');
+            out += value;
+        } else {
+            out += value;
+            out.append(fill, ' ');
         }
     }
-    out.put(0x1A);
 }

@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/replacefile.h"
+#include "tools/verbilo-db/csvcell.h"
 #include "tools/verbilo-db/kvtmldocument.h"
 #include "tools/verbilo-db/kvtmlprogress.h"
+#include "tools/verbilo-db/kvtmltext.h"
 #include "tools/verbilo-db/tablecontents.h"
 #include "tools/verbilo-db/wordlist.h"
 
@@ -42,8 +46,8 @@ bool IsFieldName(const std::string& name)
 std::vector<std::string> TranslationHeaders(const TTableContents& table)
 {
     std::vector<std::string> names;
-    const std::vector<std::string> reserved = {"WORD",      "PART",       "TRANSCRIPT",
-                                               "THIRDLANG", "LASTCHANGE", "COUNT"};
+    const std::vector<std::string> reserved = {"WORD",       "PART",  "TRANSCRIPT", "THIRDLANG",
+                                               "LASTCHANGE", "COUNT", "DELETED"};
     for (std::size_t k = 0; k < table.TranslationNames.size(); ++k) {
         std::string name = Upper(table.TranslationNames[k]);
         if (!IsFieldName(name) || std::find(reserved.begin(), reserved.end(), name) != reserved.end() ||
@@ -54,80 +58,160 @@ std::vector<std::string> TranslationHeaders(const TTableContents& table)
     return names;
 }
 
-std::string CsvValue(const std::string& text)
+// An entry whose text the export cannot write is refused by name before
+// anything is written.
+void Refuse(const TTableRecord& record)
 {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
+    throw std::runtime_error(
+        "record " + std::to_string(record.Number) + ", " + record.Problem +
+        "; no export can carry it (mend the field with your dBASE tool, or leave it blank)");
 }
 
-std::string Csv(const TTableContents& table, bool deleted, std::size_t& written)
-{
-    std::vector<std::string> header = {"WORD"};
-    if (table.HasPart) header.push_back("PART");
-    if (table.HasTranscript) header.push_back("TRANSCRIPT");
-    if (table.HasThird) header.push_back("THIRDLANG");
-    for (const std::string& name : TranslationHeaders(table)) header.push_back(name);
-    header.push_back("LASTCHANGE");
-    header.push_back("COUNT");
+class TCsvExport {
+public:
+    TCsvExport(TFileReplacement& out, bool deleted) : Out(out), Deleted(deleted) {}
 
-    std::string text;
-    const auto line = [&text](const std::vector<std::string>& values) {
-        for (std::size_t i = 0; i < values.size(); ++i) text += (i ? "," : "") + CsvValue(values[i]);
-        text += "\r\n";
-    };
-    line(header);
-    for (const TTableRecord& record : table.Records) {
-        if (record.Deleted && !deleted) continue;
-        std::vector<std::string> values = {record.Word};
-        if (table.HasPart) values.push_back(record.Part);
-        if (table.HasTranscript) values.push_back(record.Transcript);
-        if (table.HasThird) values.push_back(record.Third);
-        values.insert(values.end(), record.Translations.begin(), record.Translations.end());
-        values.push_back(IsoDate(record.LastChange));
-        values.push_back(record.Count);
-        line(values);
-        ++written;
+    void Header(const TTableContents& table)
+    {
+        Table = table;
+        std::vector<std::string> header = {"WORD"};
+        if (table.HasPart) header.push_back("PART");
+        if (table.HasTranscript) header.push_back("TRANSCRIPT");
+        if (table.HasThird) header.push_back("THIRDLANG");
+        for (const std::string& name : TranslationHeaders(table)) header.push_back(name);
+        header.push_back("LASTCHANGE");
+        header.push_back("COUNT");
+        if (Deleted) header.push_back("DELETED");
+        Line(header);
     }
-    return text;
-}
+
+    void Record(const TTableRecord& record)
+    {
+        if (record.Deleted && !Deleted) return;
+        if (!record.Problem.empty()) Refuse(record);
+        Values.clear();
+        Values.push_back(record.Word);
+        if (Table.HasPart) Values.push_back(record.Part);
+        if (Table.HasTranscript) Values.push_back(record.Transcript);
+        if (Table.HasThird) Values.push_back(record.Third);
+        Values.insert(Values.end(), record.Translations.begin(), record.Translations.end());
+        Values.push_back(IsoDate(record.LastChange));
+        Values.push_back(record.Count);
+        if (Deleted) Values.push_back(record.Deleted ? "*" : "");
+        Line(Values);
+        ++Written;
+    }
+
+    std::size_t Written = 0;
+
+private:
+    void Line(const std::vector<std::string>& values)
+    {
+        Text.clear();
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (i) Text += ',';
+            Text += CsvCell(values[i]);
+        }
+        Text += "\r\n";
+        Out.Write(Text);
+    }
+
+    TFileReplacement& Out;
+    bool Deleted;
+    TTableContents Table;
+    std::vector<std::string> Values;
+    std::string Text;
+};
 
 // Language 0 is the word, 1 to n the translations, then the third
 // language; every translation carries the table's progress as the grade of
 // the direction word → translation, since the program asks all of a word's
 // translations at once.
-std::string Kvtml(const TTableContents& table, const std::string& title, bool deleted, std::size_t& written)
-{
-    TKvtmlDocument document;
-    document.Title = title;
-    document.Languages.push_back({"0", table.WordName.empty() ? "WORD" : table.WordName, ""});
-    for (std::size_t k = 0; k < table.TranslationNames.size(); ++k)
-        document.Languages.push_back({std::to_string(k + 1), table.TranslationNames[k], ""});
-    const std::string thirdId = std::to_string(table.TranslationNames.size() + 1);
-    if (table.HasThird) document.Languages.push_back({thirdId, "THIRDLANG", ""});
+class TKvtmlExport {
+public:
+    TKvtmlExport(TFileReplacement& out, std::string title, bool deleted)
+        : Out(out), Title(std::move(title)), Deleted(deleted)
+    {
+    }
 
-    for (const TTableRecord& record : table.Records) {
-        if (record.Deleted && !deleted) continue;
+    void Header(const TTableContents& table)
+    {
+        Table = table;
+        TKvtmlHeader header;
+        header.Generator = "verbilo-db";
+        header.Title = Title;
+        header.Languages.push_back({"0", table.WordName.empty() ? "WORD" : table.WordName, ""});
+        header.Layout.Present = true;
+        header.Layout.CodePage = table.CodePage;
+        header.Layout.Word = "0";
+        for (std::size_t k = 0; k < table.TranslationNames.size(); ++k) {
+            header.Languages.push_back({std::to_string(k + 1), table.TranslationNames[k], ""});
+            TranslationIds.push_back(std::to_string(k + 1));
+        }
+        header.Layout.Translations = TranslationIds;
+        ThirdId = std::to_string(table.TranslationNames.size() + 1);
+        if (table.HasThird) {
+            header.Languages.push_back({ThirdId, "THIRDLANG", ""});
+            header.Layout.Third = ThirdId;
+        }
+        header.Layout.Part = table.HasPart;
+        header.Layout.Transcript = table.HasTranscript;
+        Writer = std::make_unique<TKvtmlWriter>([this](std::string_view bytes) { Out.Write(bytes); }, header);
+    }
+
+    void Record(const TTableRecord& record)
+    {
+        if (record.Deleted && !Deleted) return;
+        if (!record.Problem.empty()) Refuse(record);
         TKvtmlEntry entry;
-        entry.Id = std::to_string(written++);
+        entry.Id = std::to_string(Written++);
         entry.Deactivated = record.Deleted;
         TKvtmlTranslation& word = entry.Translations["0"];
-        word.Text = record.Word;
-        word.Pronunciation = record.Transcript;
-        word.WordType = record.Part;
+        word.Text = Shown(entry, "WORD", record.Word);
+        word.Pronunciation = Shown(entry, "TRANSCRIPT", record.Transcript);
+        word.WordType = Shown(entry, "PART", record.Part);
         const std::optional<TKvtmlGrade> grade = GradeOfProgress(record.Count, record.LastChange);
         for (std::size_t k = 0; k < record.Translations.size(); ++k) {
-            if (record.Translations[k].empty()) continue;
-            TKvtmlTranslation& translation = entry.Translations[std::to_string(k + 1)];
-            translation.Text = record.Translations[k];
+            const std::string& text = record.Translations[k];
+            if (text.empty()) continue;
+            TKvtmlTranslation& translation = entry.Translations[TranslationIds[k]];
+            translation.Text = Shown(entry, "TRANS" + std::to_string(k + 1), text);
             if (grade) translation.Grades["0"] = *grade;
         }
-        if (table.HasThird && !record.Third.empty()) entry.Translations[thirdId].Text = record.Third;
-        document.Entries.push_back(std::move(entry));
+        if (Table.HasThird && !record.Third.empty())
+            entry.Translations[ThirdId].Text = Shown(entry, "THIRDLANG", record.Third);
+        // What the grades give back, and where it is not the table's
+        // bookkeeping (a COUNT that no grade stands for, progress on an
+        // entry without translations), the bookkeeping itself.
+        const std::optional<TProgress> back = EntryProgress(entry, "0", TranslationIds);
+        if ((back ? back->Count : "") != record.Count ||
+            (back ? back->LastChange : "") != record.LastChange) {
+            entry.Exact["COUNT"] = record.Count;
+            entry.Exact["LASTCHANGE"] = record.LastChange;
+        }
+        Writer->Write(entry);
     }
-    return WriteKvtml(document, "verbilo-db");
-}
+
+    void Finish() { Writer->Finish(); }
+
+    std::size_t Written = 0;
+
+private:
+    static std::string Shown(TKvtmlEntry& entry, const std::string& field, const std::string& text)
+    {
+        std::string shown = KvtmlShownText(text);
+        if (shown != text) entry.Exact[field] = text;
+        return shown;
+    }
+
+    TFileReplacement& Out;
+    std::string Title;
+    bool Deleted;
+    TTableContents Table;
+    std::vector<std::string> TranslationIds;
+    std::string ThirdId;
+    std::unique_ptr<TKvtmlWriter> Writer;
+};
 
 }  // namespace
 
@@ -149,21 +233,53 @@ int RunExport(const TExportRequest& request, std::ostream& out, std::ostream& er
         err << "verbilo-db export: " << request.OutPath << " already exists; use --force to replace it\n";
         return 1;
     }
-    TTableContents table;
-    if (!ReadTableContents(request.TablePath, request.CodePage, request.SettingsPath, table, err)) return 1;
-    std::size_t written = 0;
-    const std::string text = extension == ".csv"
-                                 ? Csv(table, request.Deleted, written)
-                                 : Kvtml(table, std::filesystem::path(request.TablePath).stem().string(),
-                                         request.Deleted, written);
     const mode_t mask = umask(0);
     umask(mask);
-    if (const int why = ReplaceFile(request.OutPath, text, 0666 & ~mask)) {
+    TFileReplacement file(request.OutPath, 0666 & ~mask);
+    TTableContents table;
+    std::size_t written = 0, deleted = 0;
+    try {
+        bool read = false;
+        if (extension == ".csv") {
+            TCsvExport csv(file, request.Deleted);
+            bool started = false;
+            read = ReadTableContents(request.TablePath, request.CodePage, request.SettingsPath, table, err,
+                                     [&](const TTableRecord& record) {
+                                         if (!started) {
+                                             csv.Header(table);
+                                             started = true;
+                                         }
+                                         deleted += record.Deleted;
+                                         csv.Record(record);
+                                     });
+            if (read && !started) csv.Header(table);
+            written = csv.Written;
+        } else {
+            TKvtmlExport kvtml(file, std::filesystem::path(request.TablePath).stem().string(),
+                               request.Deleted);
+            bool started = false;
+            read = ReadTableContents(request.TablePath, request.CodePage, request.SettingsPath, table, err,
+                                     [&](const TTableRecord& record) {
+                                         if (!started) {
+                                             kvtml.Header(table);
+                                             started = true;
+                                         }
+                                         deleted += record.Deleted;
+                                         kvtml.Record(record);
+                                     });
+            if (read && !started) kvtml.Header(table);
+            if (read) kvtml.Finish();
+            written = kvtml.Written;
+        }
+        if (!read) return 1;
+    } catch (const std::exception& error) {
+        err << "verbilo-db export: " << error.what() << '\n';
+        return 1;
+    }
+    if (const int why = file.Commit()) {
         err << "verbilo-db export: cannot write " << request.OutPath << ": " << std::strerror(why) << '\n';
         return 1;
     }
-    std::size_t deleted = 0;
-    for (const TTableRecord& record : table.Records) deleted += record.Deleted;
     out << request.OutPath << ": " << written << (written == 1 ? " word" : " words") << " from code page "
         << table.CodePage;
     if (deleted && !request.Deleted)

@@ -1,6 +1,7 @@
 #include "tools/verbilo-db/importcommand.h"
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "tools/verbilo-db/ankiwords.h"
@@ -18,31 +19,30 @@ std::string Extension(const std::string& path)
     return extension;
 }
 
-TKvtmlDocument ReadKvtmlFile(const std::string& path)
+// The first bytes of a file, enough to tell a note export by its header.
+std::string SourceStart(const std::string& path)
 {
-    const std::string bytes = ReadSourceFile(path);
-    try {
-        return ReadKvtml(bytes);
-    } catch (const std::runtime_error& error) {
-        throw std::runtime_error(path + ": " + error.what());
-    }
+    std::ifstream in(path, std::ios::binary);
+    std::string start(64, '\0');
+    in.read(start.data(), static_cast<std::streamsize>(start.size()));
+    start.resize(static_cast<std::size_t>(in.gcount()));
+    return start;
 }
 
 int Import(const TImportRequest& request, std::ostream& out)
 {
     if (request.List) {
-        ListLanguages(ReadKvtmlFile(request.SourcePath), out);
+        ListLanguages(request.SourcePath, out);
         return 0;
     }
     CheckTarget(request.TablePath, request.CodePage, request.Force);
     TWordList words;
     if (IsKvtmlPath(request.SourcePath)) {
-        words = KvtmlWords(ReadKvtmlFile(request.SourcePath), request.Languages, request.SourcePath);
+        words = KvtmlWords(request.SourcePath, request.Languages);
     } else {
         // Older exports of notes have no header lines; their name ends in .txt.
         const std::string extension = Extension(request.SourcePath);
-        if (extension == ".txt" || extension == ".tsv" ||
-            LooksLikeAnkiText(ReadSourceFile(request.SourcePath)))
+        if (extension == ".txt" || extension == ".tsv" || LooksLikeAnkiText(SourceStart(request.SourcePath)))
             words = ReadAnkiWords(request.SourcePath);
         else
             words = ReadCsvWords(request.SourcePath);

@@ -8,7 +8,7 @@
 struct TImportRequest {
     std::string SourcePath;  // CSV, KVTML 2 (.kvtml) or a plain-text note export (.txt)
     std::string TablePath;
-    unsigned CodePage = 1251;
+    unsigned CodePage = 0;   // 0: the source's own, else 1251 when every text fits, else UTF-8
     bool Force = false;      // replace an existing table
     TKvtmlChoice Languages;  // KVTML only
     bool List = false;       // KVTML only: print the languages, make no table

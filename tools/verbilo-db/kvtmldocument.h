@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What a KVTML 2 vocabulary file holds, as far as a word table can use it.
@@ -22,7 +24,9 @@ struct TKvtmlTranslation {
     // The names of the word-type containers that hold it, outermost first,
     // joined by "/" ("Noun/Masculine"); empty when it has none.
     std::string WordType;
-    std::map<std::string, TKvtmlGrade> Grades;  // by the language asked from
+    // By the language asked from; a grade written without one (as Parley
+    // does) under "".
+    std::map<std::string, TKvtmlGrade> Grades;
 };
 
 struct TKvtmlEntry {
@@ -30,6 +34,10 @@ struct TKvtmlEntry {
     unsigned Line = 0;  // where the entry starts in the file
     bool Deactivated = false;
     std::map<std::string, TKvtmlTranslation> Translations;  // by language id
+    // What a table held exactly, where the texts and grades above cannot
+    // say it (control characters, blanks at the ends, a COUNT no grade
+    // stands for): by field ("WORD", "TRANS1", "LASTCHANGE", ...).
+    std::map<std::string, std::string> Exact;
 };
 
 struct TKvtmlLanguage {
@@ -38,17 +46,58 @@ struct TKvtmlLanguage {
     std::string Locale;
 };
 
-struct TKvtmlDocument {
-    std::string Title;
-    std::vector<TKvtmlLanguage> Languages;
-    std::vector<TKvtmlEntry> Entries;
+// How the languages of a file that verbilo-db export wrote stand for the
+// fields of the table it came from, and the table's code page.
+struct TKvtmlTableLayout {
+    bool Present = false;
+    unsigned CodePage = 0;
+    std::string Word;
+    std::vector<std::string> Translations;
+    std::string Third;
+    bool Part = false, Transcript = false;
 };
 
-// Reads a KVTML 2 file. Throws std::runtime_error naming the line of what
-// is not well-formed XML or not KVTML 2.
-TKvtmlDocument ReadKvtml(const std::string& bytes);
+struct TKvtmlHeader {
+    std::string Title;
+    std::string Generator;
+    std::vector<TKvtmlLanguage> Languages;
+    TKvtmlTableLayout Layout;
+};
 
-// Writes a KVTML 2 file (UTF-8, indented): identifiers, entries with their
-// texts, pronunciations and grades, and one word-type container per
-// distinct word type.
-std::string WriteKvtml(const TKvtmlDocument& document, const std::string& generator);
+// What a reader hands on as it goes: the header first (before any entry,
+// also when the file lists its languages after its entries), every entry,
+// then the members of the word types, which follow the entries.
+struct TKvtmlVisitor {
+    std::function<void(const TKvtmlHeader&)> Header;
+    std::function<void(const TKvtmlEntry&)> Entry;
+    // A translation of an entry belongs to a word type.
+    std::function<void(const std::string& entryId, const std::string& languageId, const std::string& type)>
+        WordType;
+};
+
+// Reads the KVTML 2 file at `path` as a stream: an entry at a time, never
+// the whole file. Throws std::runtime_error naming the line of what is not
+// well-formed XML or not KVTML 2.
+void ReadKvtmlFile(const std::string& path, const TKvtmlVisitor& visitor);
+
+// Writes a KVTML 2 file (UTF-8, indented) piece by piece to `sink`:
+// identifiers, entries with their texts, pronunciations and grades, and one
+// word-type container per distinct word type.
+class TKvtmlWriter {
+public:
+    TKvtmlWriter(const std::function<void(std::string_view bytes)>& sink, const TKvtmlHeader& header);
+    ~TKvtmlWriter();
+    TKvtmlWriter(const TKvtmlWriter&) = delete;
+    TKvtmlWriter& operator=(const TKvtmlWriter&) = delete;
+    void Write(const TKvtmlEntry& entry);
+    void Finish();
+
+private:
+    struct TState;
+    TState* State;
+};
+
+// The percent form of an exact value (every byte but printable ASCII other
+// than %), which XML carries unchanged, and back.
+std::string PercentEncoded(const std::string& text);
+std::string PercentDecoded(const std::string& text);

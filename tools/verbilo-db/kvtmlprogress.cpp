@@ -27,3 +27,17 @@ std::optional<TKvtmlGrade> GradeOfProgress(const std::string& count, const std::
     if (!iso.empty()) grade.Date = iso + "T00:00:00";
     return grade;
 }
+
+std::optional<TProgress> EntryProgress(const TKvtmlEntry& entry, const std::string& wordId,
+                                       const std::vector<std::string>& translationIds)
+{
+    for (const std::string& id : translationIds) {
+        const auto translation = entry.Translations.find(id);
+        if (translation == entry.Translations.end()) continue;
+        const auto& grades = translation->second.Grades;
+        for (const std::string& from : {wordId, std::string()})
+            if (const auto grade = grades.find(from); grade != grades.end())
+                return ProgressOfGrade(grade->second);
+    }
+    return std::nullopt;
+}

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tools/verbilo-db/kvtmldocument.h"
 
@@ -23,3 +24,10 @@ TProgress ProgressOfGrade(const TKvtmlGrade& grade);
 // The grade that reads back as this COUNT and LASTCHANGE; none for a word
 // never asked (both blank).
 std::optional<TKvtmlGrade> GradeOfProgress(const std::string& count, const std::string& lastChange);
+
+// The progress of an entry in the direction word → translations: the grade
+// of the first of the translations (in this order) that has one, the one
+// asked from the word's language, else the one that names no language
+// (Parley writes them so); none when no translation has a grade.
+std::optional<TProgress> EntryProgress(const TKvtmlEntry& entry, const std::string& wordId,
+                                       const std::vector<std::string>& translationIds);

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,24 +14,55 @@
 #include "database/dbfile.h"
 #include "options/options.h"
 #include "platform/codepage.h"
+#include "platform/utf8.h"
 #include "tools/verbilo-db/consolehost.h"
 #include "tools/verbilo-db/wordlist.h"
 
 namespace {
 
+// A field's text as the program reads it: up to a NUL, trailing blanks
+// dropped.
 std::string FieldBytes(const char* field, std::uint32_t length)
 {
-    std::string text(field, length);
-    const std::size_t nul = text.find('\0');
-    if (nul != std::string::npos) text.resize(nul);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
+    if (const void* nul = std::memchr(field, '\0', length))
+        length = static_cast<std::uint32_t>(static_cast<const char*>(nul) - field);
+    while (length > 0 && field[length - 1] == ' ') --length;
+    return std::string(field, length);
+}
+
+// What in a field's bytes is no character of the code page: the first
+// byte the code page leaves undefined, or that starts no whole UTF-8
+// character; empty when every byte is one.
+std::string NoCharacter(const TCodePage& page, const std::array<bool, 256>& undefined,
+                        const std::string& bytes)
+{
+    char name[96];
+    if (page.IsUtf8()) {
+        for (std::size_t i = 0; i < bytes.size();) {
+            const std::size_t length = DecodeUtf8(bytes, i).Length;
+            if (length == 0) {
+                std::snprintf(name, sizeof name, "byte %zu (0x%02X) starts no whole UTF-8 character", i + 1,
+                              static_cast<unsigned char>(bytes[i]));
+                return name;
+            }
+            i += length;
+        }
+        return {};
+    }
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (undefined[static_cast<unsigned char>(bytes[i])]) {
+            std::snprintf(name, sizeof name, "byte %zu (0x%02X) is no character of code page %u", i + 1,
+                          static_cast<unsigned char>(bytes[i]), page.Number());
+            return name;
+        }
+    return {};
 }
 
 }  // namespace
 
 bool ReadTableContents(const std::string& path, unsigned codePage, const std::string& settingsPath,
-                       TTableContents& contents, std::ostream& err)
+                       TTableContents& contents, std::ostream& err,
+                       const std::function<void(const TTableRecord&)>& visit)
 {
     const int probe = ::open(path.c_str(), O_RDWR);
     if (probe < 0) {
@@ -77,26 +110,49 @@ bool ReadTableContents(const std::string& path, unsigned codePage, const std::st
     for (std::uint32_t k = 0; k < layout.TranslationCount; ++k)
         contents.TranslationNames.push_back(fieldName(field++));
 
+    // The names of the fields as messages give them.
+    std::vector<std::string> names;
+    const std::uint32_t textFields =
+        1 + contents.HasPart + contents.HasTranscript + contents.HasThird + layout.TranslationCount;
+    for (std::uint32_t f = 0; f < textFields && f < layout.FieldNames.size(); ++f)
+        names.push_back(fieldName(f));
+    // The bytes the code page leaves undefined, which the program shows as U+FFFD.
+    std::array<bool, 256> undefined{};
+    for (unsigned b = 0x80; b < 0x100 && !page.IsUtf8(); ++b)
+        undefined[b] = page.Utf8Of(static_cast<unsigned char>(b)) == "\xEF\xBF\xBD";
+    TTableRecord entry;
+    std::size_t number = 0;
     const bool read = table.ForEachRecord([&](const TDBFile::TRecordView& record) {
-        TTableRecord entry;
         entry.Deleted = record.Deleted;
+        entry.Number = ++number;
+        entry.Problem.clear();
         const char* at = record.Bytes + 1;
-        const auto take = [&](std::uint32_t length) {
-            const std::string text = page.ToUtf8(FieldBytes(at, length));
+        std::uint32_t field = 0;
+        const auto take = [&](std::string& text, std::uint32_t length) {
+            const std::string bytes = FieldBytes(at, length);
+            text = page.ToUtf8(bytes);
+            if (entry.Problem.empty()) {
+                const std::string bad = NoCharacter(page, undefined, bytes);
+                if (!bad.empty())
+                    entry.Problem = "field " + (field < names.size() ? names[field] : "?") + ": " + bad;
+            }
             at += length;
-            return text;
+            ++field;
         };
-        entry.Word = take(layout.WordLength);
-        if (contents.HasPart) entry.Part = take(layout.PartLength);
-        if (contents.HasTranscript) entry.Transcript = take(layout.TranscriptLength);
-        if (contents.HasThird) entry.Third = take(layout.ThirdLength);
+        take(entry.Word, layout.WordLength);
+        if (contents.HasPart) take(entry.Part, layout.PartLength);
+        if (contents.HasTranscript) take(entry.Transcript, layout.TranscriptLength);
+        if (contents.HasThird) take(entry.Third, layout.ThirdLength);
+        entry.Translations.resize(layout.TranslationCount);
         for (std::uint32_t k = 0; k < layout.TranslationCount; ++k)
-            entry.Translations.push_back(take(layout.TranslationLength));
+            take(entry.Translations[k], layout.TranslationLength);
         entry.LastChange = DbaseDate(std::string(at, 8));
+        // COUNT as the program reads it: blanks, a sign, digits.
         const std::string count = FieldBytes(at + 8, 2);
-        const std::size_t digits = count.find_first_not_of(' ');
-        if (digits != std::string::npos) entry.Count = std::to_string(std::max(0L, std::atol(count.c_str())));
-        contents.Records.push_back(std::move(entry));
+        entry.Count = count.find_first_not_of(' ') == std::string::npos
+                          ? std::string()
+                          : std::to_string(std::atol(count.c_str()));
+        visit(entry);
     });
     if (!read) {
         err << path << ": the records cannot be read\n";

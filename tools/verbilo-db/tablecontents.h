@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -10,7 +11,11 @@ struct TTableRecord {
     std::string Word, Part, Transcript, Third;
     std::vector<std::string> Translations;
     std::string LastChange;  // "YYYYMMDD", or empty when blank or no valid date
-    std::string Count;       // decimal, or empty when blank
+    std::string Count;       // decimal (as the program reads it), or empty when blank
+    std::size_t Number = 0;  // from 1, in file order
+    // A text that is no text of the code page (a byte it leaves undefined,
+    // a UTF-8 character cut short): which field, and why; empty when none.
+    std::string Problem;
 };
 
 struct TTableContents {
@@ -18,13 +23,14 @@ struct TTableContents {
     bool HasPart = false, HasTranscript = false, HasThird = false;
     std::vector<std::string> TranslationNames;  // field names, as stored
     unsigned CodePage = 1252;
-    std::vector<TTableRecord> Records;
 };
 
 // Opens the table by the program's own rules (it must be a table the
-// program would drill) and reads every record. `codePage` 0 takes the code
-// page the program takes, decided when the table opens (with the "Code
-// Page" of the settings file `settingsPath`; "" for no settings). On
-// failure prints the program's message to err and returns false.
+// program would drill), fills in `contents` and hands every record to
+// `visit` in file order, one at a time. `codePage` 0 takes the code page
+// the program takes, decided when the table opens (with the "Code Page" of
+// the settings file `settingsPath`; "" for no settings). On failure prints
+// the program's message to err and returns false.
 bool ReadTableContents(const std::string& path, unsigned codePage, const std::string& settingsPath,
-                       TTableContents& contents, std::ostream& err);
+                       TTableContents& contents, std::ostream& err,
+                       const std::function<void(const TTableRecord&)>& visit);

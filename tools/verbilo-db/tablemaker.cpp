@@ -3,10 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <sstream>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -20,6 +19,24 @@ namespace {
 
 // dBASE III text fields hold at most 254 characters.
 constexpr std::size_t MaximumTextLength = 254;
+// The code page of a table made without one: Cyrillic, as before, when it
+// holds every text.
+constexpr unsigned DefaultCodePage = 1251;
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+mode_t NewFileMode()
+{
+    // A new table gets the permissions the user's umask allows.
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
 
 // The .cpg file beside the table names its code page the way GIS tools read
 // it; for UTF-8 it is the only place that can.
@@ -27,38 +44,97 @@ void WriteCodePageFile(const std::string& tablePath, unsigned codePage)
 {
     const std::string path = std::filesystem::path(tablePath).replace_extension(".cpg").string();
     const std::string text = codePage == Utf8CodePage ? "UTF-8\n" : "CP" + std::to_string(codePage) + "\n";
-    const mode_t mask = umask(0);
-    umask(mask);
-    if (const int why = ReplaceFile(path, text, 0666 & ~mask))
+    if (const int why = ReplaceFile(path, text, NewFileMode()))
         throw std::runtime_error("cannot write " + path + ": " + std::strerror(why));
 }
 
-// Every new table is written here, whatever its source, so that whatever
-// belongs beside a table is written in one place too.
-// The table appears whole or not at all: it is written beside its place and
-// renamed there, so that a failure leaves no half-written table behind and
-// never damages the one that was there.
-void WriteTable(const std::string& path, const std::vector<TDbfField>& fields,
-                const std::vector<std::vector<std::string>>& records, unsigned codePage)
+// Each row's values as the table stores them: converted, trailing blanks
+// dropped (the program drops them when it reads a field), checked.
+class TRowEncoder {
+public:
+    TRowEncoder(const TWordList& words, unsigned codePage) : Words(words), Encoder(codePage) {}
+
+    // Throws for a value the code page cannot hold, unless `quiet`, which
+    // returns false instead.
+    bool Encode(const TWordRow& row, std::vector<std::string>& record, bool quiet)
+    {
+        const std::vector<TWordColumn>& columns = Words.Columns;
+        record.resize(columns.size());
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            std::string_view value =
+                c < row.Values.size() ? std::string_view(row.Values[c]) : std::string_view();
+            std::string late;
+            if (value.empty() && Words.LateValue && !row.Key.empty()) {
+                late = Words.LateValue(row.Key, c);
+                value = late;
+            }
+            Encoder.Encode(value, Result);
+            if (!Result.Ok()) {
+                if (quiet) return false;
+                const std::string where = Words.Where(row) + ", " + columns[c].Label;
+                if (Result.BadCharacter.empty() || Result.Problem.starts_with("holds"))
+                    throw std::runtime_error(where + ": the value " + Result.Problem);
+                throw std::runtime_error(where + ": the character \"" + Result.BadCharacter + "\" (" +
+                                         CodePointName(Result.BadCharacter) + ") " + Result.Problem);
+            }
+            std::string& bytes = record[c];
+            bytes.assign(Result.Bytes, 0, Result.Bytes.find_last_not_of(' ') + 1);
+            if (bytes.size() > MaximumTextLength)
+                throw std::runtime_error(Words.Where(row) + ", " + columns[c].Label + ": the value is " +
+                                         std::to_string(bytes.size()) +
+                                         " characters long; a text field holds at most 254");
+        }
+        return true;
+    }
+
+private:
+    const TWordList& Words;
+    TCodePageEncoder Encoder;
+    TCodePageEncoder::TResult Result;
+};
+
+struct TMeasure {
+    std::vector<std::size_t> Longest;
+    std::vector<bool> Used;
+};
+
+// One pass over the rows: the longest value of each column; nothing when
+// some value does not fit the code page and `quiet`.
+std::optional<TMeasure> Measure(const TWordList& words, unsigned codePage, bool quiet)
 {
-    std::ostringstream bytes;
-    WriteDbf(bytes, fields, records, TCodePageEncoder::LanguageDriver(codePage), LocalToday());
-    // A new table gets the permissions the user's umask allows.
-    const mode_t mask = umask(0);
-    umask(mask);
-    if (const int why = ReplaceFile(path, bytes.str(), 0666 & ~mask))
-        throw std::runtime_error("cannot write " + path + ": " + std::strerror(why));
-    WriteCodePageFile(path, codePage);
+    TRowEncoder encoder(words, codePage);
+    TMeasure measure{std::vector<std::size_t>(words.Columns.size(), 0),
+                     std::vector<bool>(words.Columns.size(), false)};
+    std::vector<std::string> record;
+    bool fits = true;
+    words.Rows.ForEach([&](const TWordRow& row) {
+        if (!fits) return;
+        if (!encoder.Encode(row, record, quiet)) {
+            fits = false;
+            return;
+        }
+        for (std::size_t c = 0; c < record.size(); ++c) {
+            measure.Longest[c] = std::max(measure.Longest[c], record[c].size());
+            if (!record[c].empty()) measure.Used[c] = true;
+        }
+    });
+    if (!fits) return std::nullopt;
+    return measure;
 }
 
 }  // namespace
 
 void CheckTarget(const std::string& path, unsigned codePage, bool force)
 {
-    if (!TCodePageEncoder::IsSupported(codePage))
+    if (codePage != 0 && !TCodePageEncoder::IsSupported(codePage))
         throw std::runtime_error(
             "code page " + std::to_string(codePage) +
             " is not supported; use 1250, 1251, 1252, 1253, 1254, 437, 850, 866 or 65001 (UTF-8)");
+    // The code page is written beside the table in TABLE.cpg: a table of
+    // that name would be overwritten by it.
+    if (Lower(std::filesystem::path(path).extension().string()) == ".cpg")
+        throw std::runtime_error(path + " is the name of a code-page file, which is written beside a table; "
+                                        "name the table TABLE.dbf");
     std::error_code ignored;
     if (!force && std::filesystem::exists(path, ignored))
         throw std::runtime_error(path +
@@ -68,57 +144,76 @@ void CheckTarget(const std::string& path, unsigned codePage, bool force)
 void MakeTable(const TWordList& words, const std::string& path, unsigned codePage, std::ostream& out)
 {
     const std::vector<TWordColumn>& columns = words.Columns;
-    const TCodePageEncoder encoder(codePage);
-    std::vector<std::vector<std::string>> records;
-    std::vector<std::size_t> longest(columns.size(), 1);
-    for (const TWordRow& row : words.Rows) {
-        std::vector<std::string> record;
-        bool anyTranslation = false;
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            const std::string& value = c < row.Values.size() ? row.Values[c] : std::string();
-            const std::string where = row.Where + ", " + columns[c].Label;
-            const TCodePageEncoder::TResult encoded = encoder.Encode(value);
-            if (!encoded.Ok()) {
-                if (encoded.BadCharacter.empty() || encoded.Problem.starts_with("holds"))
-                    throw std::runtime_error(where + ": the value " + encoded.Problem);
-                throw std::runtime_error(where + ": the character \"" + encoded.BadCharacter + "\" (" +
-                                         CodePointName(encoded.BadCharacter) + ") " + encoded.Problem);
-            }
-            // The program drops trailing blanks when it reads a field.
-            std::string bytes = encoded.Bytes;
-            bytes.erase(bytes.find_last_not_of(' ') + 1);
-            if (bytes.size() > MaximumTextLength)
-                throw std::runtime_error(where + ": the value is " + std::to_string(bytes.size()) +
-                                         " characters long; a text field holds at most 254");
-            if (c == 0 && bytes.empty())
-                throw std::runtime_error(row.Where + ": the " + columns[0].Name + " value is empty");
-            if (columns[c].Translation && !bytes.empty()) anyTranslation = true;
-            longest[c] = std::max(longest[c], bytes.size());
-            record.push_back(std::move(bytes));
-        }
-        if (!anyTranslation)
-            throw std::runtime_error(row.Where + ": the word \"" + row.Values[0] + "\" has no translation");
-        record.push_back(row.LastChange);
-        record.push_back(row.Count);
-        records.push_back(std::move(record));
+    std::optional<TMeasure> measure;
+    if (codePage == 0 && words.CodePage != 0 && TCodePageEncoder::IsSupported(words.CodePage))
+        codePage = words.CodePage;
+    if (codePage == 0) {
+        measure = Measure(words, DefaultCodePage, true);
+        codePage = measure ? DefaultCodePage : Utf8CodePage;
     }
+    if (!measure) measure = Measure(words, codePage, false);
 
     // One answer box per translation field, all of one width.
     std::size_t translationWidth = 1;
     for (std::size_t c = 0; c < columns.size(); ++c)
-        if (columns[c].Translation) translationWidth = std::max(translationWidth, longest[c]);
+        if (columns[c].Translation) translationWidth = std::max(translationWidth, measure->Longest[c]);
     std::vector<TDbfField> fields;
-    for (std::size_t c = 0; c < columns.size(); ++c)
-        fields.push_back({columns[c].Name, 'C',
-                          static_cast<unsigned>(columns[c].Translation ? translationWidth : longest[c]), 0});
+    std::vector<std::size_t> kept;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (columns[c].DropWhenEmpty && !measure->Used[c]) continue;
+        kept.push_back(c);
+        fields.push_back(
+            {columns[c].Name, 'C',
+             static_cast<unsigned>(columns[c].Translation ? translationWidth
+                                                          : std::max<std::size_t>(1, measure->Longest[c])),
+             0});
+    }
     fields.push_back({"LASTCHANGE", 'D', 8, 0});
     fields.push_back({"COUNT", 'N', 2, 0});
 
-    WriteTable(path, fields, records, codePage);
+    // Refused before anything is written: the header could not say it.
+    if (fields.size() > MaximumFieldCount)
+        throw std::runtime_error("the table would have " + std::to_string(fields.size()) +
+                                 " fields; dBASE tables hold at most " + std::to_string(MaximumFieldCount));
+    if (const std::size_t length = DbfRecordLength(fields); length > MaximumRecordLength)
+        throw std::runtime_error("the table's records would be " + std::to_string(length) +
+                                 " bytes long; dBASE tables hold at most " +
+                                 std::to_string(MaximumRecordLength) +
+                                 " bytes a record (make the translations shorter or fewer)");
+    if (words.Rows.Size() > UINT32_MAX)
+        throw std::runtime_error("a dBASE table holds at most 4294967295 records");
 
-    out << path << ": " << records.size() << (records.size() == 1 ? " word" : " words") << ", code page "
-        << codePage << ", fields";
+    // The table appears whole or not at all: it is written beside its place
+    // and renamed there, so that a failure leaves no half-written table
+    // behind and never damages the one that was there.
+    TFileReplacement table(path, NewFileMode());
+    table.Write(DbfHeaderBytes(fields, static_cast<std::uint32_t>(words.Rows.Size()),
+                               TCodePageEncoder::LanguageDriver(codePage), LocalToday()));
+    TRowEncoder encoder(words, codePage);
+    std::vector<std::string> record, values;
+    std::string bytes;
+    std::size_t deleted = 0;
+    words.Rows.ForEach([&](const TWordRow& row) {
+        encoder.Encode(row, record, false);
+        values.clear();
+        for (const std::size_t c : kept) values.push_back(std::move(record[c]));
+        values.push_back(row.LastChange);
+        values.push_back(row.Count);
+        bytes.clear();
+        AppendDbfRecord(bytes, fields, values, row.Deleted);
+        table.Write(bytes);
+        deleted += row.Deleted;
+    });
+    table.Write(std::string(1, DbfEndMark));
+    if (const int why = table.Commit())
+        throw std::runtime_error("cannot write " + path + ": " + std::strerror(why));
+    WriteCodePageFile(path, codePage);
+
+    const std::size_t count = words.Rows.Size();
+    out << path << ": " << count << (count == 1 ? " word" : " words") << ", code page " << codePage
+        << ", fields";
     for (const TDbfField& field : fields) out << ' ' << field.Name;
     out << '\n';
+    if (deleted) out << "  " << deleted << (deleted == 1 ? " deleted record" : " deleted records") << '\n';
     for (const std::string& note : words.Notes) out << "  " << note << '\n';
 }

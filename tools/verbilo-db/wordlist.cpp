@@ -3,10 +3,10 @@
 #include "platform/number.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -32,11 +32,15 @@ bool ValidDate(const std::string& year, const std::string& month, const std::str
 
 std::string ReadSourceFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    // Read at its size, once: a large file is never held twice.
+    std::string text(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
+    in.seekg(0);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.gcount() != static_cast<std::streamsize>(text.size()))
+        throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
+    return text;
 }
 
 std::string DbaseDate(const std::string& text)
@@ -63,4 +67,89 @@ std::string IsoDate(const std::string& dbaseDate)
         !ValidDate(dbaseDate.substr(0, 4), dbaseDate.substr(4, 2), dbaseDate.substr(6, 2)))
         return {};
     return dbaseDate.substr(0, 4) + "-" + dbaseDate.substr(4, 2) + "-" + dbaseDate.substr(6, 2);
+}
+
+namespace {
+
+constexpr std::size_t BlockSize = 1 << 20;
+
+void PutLength(std::string& out, std::size_t n)
+{
+    while (n >= 0x80) {
+        out += static_cast<char>(0x80 | (n & 0x7F));
+        n >>= 7;
+    }
+    out += static_cast<char>(n);
+}
+
+std::size_t GetLength(const char*& at)
+{
+    std::size_t n = 0;
+    for (unsigned shift = 0;; shift += 7) {
+        const unsigned char c = static_cast<unsigned char>(*at++);
+        n |= std::size_t(c & 0x7F) << shift;
+        if (!(c & 0x80)) return n;
+    }
+}
+
+void PutText(std::string& out, const std::string& text)
+{
+    PutLength(out, text.size());
+    out += text;
+}
+
+void GetText(const char*& at, std::string& text)
+{
+    const std::size_t n = GetLength(at);
+    text.assign(at, n);
+    at += n;
+}
+
+}  // namespace
+
+void TWordRows::Add(const TWordRow& row)
+{
+    std::string packed;
+    PutText(packed, row.Where);
+    PutText(packed, row.Key);
+    PutText(packed, row.LastChange);
+    PutText(packed, row.Count);
+    packed += row.Deleted ? '*' : ' ';
+    PutLength(packed, row.Values.size());
+    for (const std::string& value : row.Values) PutText(packed, value);
+    std::string size;
+    PutLength(size, packed.size());
+    const std::size_t need = size.size() + packed.size();
+    if (Blocks.empty() || Used.back() + need > BlockSize) {
+        // Not cleared first: only what rows fill is ever touched.
+        Blocks.push_back(std::unique_ptr<char[]>(new char[std::max(BlockSize, need)]));
+        Used.push_back(0);
+    }
+    char* at = Blocks.back().get() + Used.back();
+    std::memcpy(at, size.data(), size.size());
+    std::memcpy(at + size.size(), packed.data(), packed.size());
+    Used.back() += need;
+    ++Count;
+}
+
+void TWordRows::ForEach(const std::function<void(const TWordRow& row)>& visit) const
+{
+    TWordRow row;
+    for (std::size_t b = 0; b < Blocks.size(); ++b) {
+        const char* at = Blocks[b].get();
+        const char* end = at + Used[b];
+        while (at < end) {
+            const std::size_t size = GetLength(at);
+            const char* next = at + size;
+            GetText(at, row.Where);
+            GetText(at, row.Key);
+            GetText(at, row.LastChange);
+            GetText(at, row.Count);
+            row.Deleted = *at++ == '*';
+            row.Values.resize(GetLength(at));
+            for (std::string& value : row.Values) GetText(at, value);
+            visit(row);
+            at = next;
+        }
+    }
 }

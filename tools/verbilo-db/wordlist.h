@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Words read from any source, in UTF-8, on their way into a new table.
@@ -8,23 +12,55 @@ struct TWordColumn {
     std::string Name;          // the table's field name: WORD, PART, ..., TRANS1
     bool Translation = false;  // one answer box each
     std::string Label;         // how messages name it: "column 2 (TRANS1)"
+    // Left out of the table when no row has a value in it (a KVTML file's
+    // word types or pronunciations, when it has none).
+    bool DropWhenEmpty = false;
 };
 
 struct TWordRow {
-    std::string Where;                // how messages name it: "words.csv: line 3"
-    std::vector<std::string> Values;  // one per column
+    std::string Where;                // how messages name it: "line 3"
+    std::vector<std::string> Values;  // one per column; missing ones are empty
     std::string LastChange;           // "YYYYMMDD" or empty
-    std::string Count;                // decimal, 0 to 99, or empty
+    std::string Count;                // decimal, -9 to 99, or empty
+    bool Deleted = false;
+    // What a source fills in only after all rows are read (the word types
+    // at the end of a KVTML file), looked up by this key.
+    std::string Key;
+};
+
+// The rows of a word list, packed one after the other in blocks, so that a
+// list of a million words takes little more than its texts.
+class TWordRows {
+public:
+    void Add(const TWordRow& row);
+    std::size_t Size() const { return Count; }
+    bool Empty() const { return Count == 0; }
+    // Every row in the order added; `row` is reused from one call to the next.
+    void ForEach(const std::function<void(const TWordRow& row)>& visit) const;
+
+private:
+    std::vector<std::unique_ptr<char[]>> Blocks;
+    std::vector<std::size_t> Used;
+    std::size_t Count = 0;
 };
 
 // Columns in the order the program needs them: the word, then PART,
 // TRANSCRIPT and THIRDLANG where present, then the translations.
 struct TWordList {
+    std::string Source;  // the file, as messages name it
     std::vector<TWordColumn> Columns;
-    std::vector<TWordRow> Rows;
+    TWordRows Rows;
+    // The code page the source says the table had (a file that verbilo-db
+    // export wrote names it); 0 when it names none.
+    unsigned CodePage = 0;
+    // Fills in the value of column `column` of a row by its key (an empty
+    // value only); empty when the source leaves nothing for later.
+    std::function<std::string(const std::string& key, std::size_t column)> LateValue;
     // What the reader left out or changed, for the summary ("2 entries
     // without a translation left out").
     std::vector<std::string> Notes;
+
+    std::string Where(const TWordRow& row) const { return Source + ": " + row.Where; }
 };
 
 // The bytes of a source file; throws std::runtime_error naming the file.

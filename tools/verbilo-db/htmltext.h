@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The text of an HTML fragment (a note field) as a reader of the page sees
+// it, parsed by libxml2's HTML parser: tags go, the contents of <style>,
+// <script> and <head> and comments are no text, a line break or the end of
+// a block is a blank, and every named character reference of HTML5 is
+// decoded (the legacy ones also without their semicolon), as are numeric
+// ones. White space is left as it comes.
+std::string HtmlText(std::string_view html);
+
+// The same for one fragment after another with one parser, which a file of
+// a million notes would otherwise set up a million times.
+class THtmlReader {
+public:
+    THtmlReader();
+    ~THtmlReader();
+    THtmlReader(const THtmlReader&) = delete;
+    THtmlReader& operator=(const THtmlReader&) = delete;
+    std::string Text(std::string_view html);
+
+private:
+    void* Parser;  // libxml2's htmlParserCtxt
+};
+
+// Named character references turned into numeric ones, which any HTML
+// parser decodes; everything else as it is. Each '&' looks at most at the
+// 32 characters of the longest name after it.
+std::string NumericReferences(std::string_view html);
