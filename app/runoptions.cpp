@@ -24,8 +24,10 @@ int RunOptions(QWidget* parent, TOptions& options)
         // The installed program's first start offers the sample beside a
         // new table of the learner's own, when the program starts (never
         // from the window's Options command).
+        // A table named on the command line is a choice already made.
+        const bool offer = first && options.DatabaseFile.empty();
         TFirstStart::TChoice choice;
-        if (first && !parent && TFirstStart::HasSample()) choice = firstStart.OfferNewTable(options.IniFile);
+        if (offer && !parent && TFirstStart::HasSample()) choice = firstStart.OfferNewTable(options.IniFile);
         if (choice.Cancelled) return 2;
         // Everything OK writes is one save of the file, so that it is never
         // left with some of the new settings beside the old ones.
@@ -34,7 +36,7 @@ int RunOptions(QWidget* parent, TOptions& options)
             // The dialog object goes before the caller reads the settings
             // again: destroying it commits and writes what OK accepted.
             TVerbiloOptions dialog(parent, options, DialogServices());
-            if (first) firstStart.Offer(dialog);
+            if (offer) firstStart.Offer(dialog);
             if (!choice.Table.empty()) firstStart.OfferTable(dialog, choice.Table);
             result = dialog.Execute();
         }

@@ -16,13 +16,16 @@
 TVerbiloApp::TVerbiloApp(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Verbilo"));
+    // The desktop entry's name: the desktop matches the window to its entry
+    // (icon, name, the task bar's group) by it and by StartupWMClass.
+    setDesktopFileName(QStringLiteral("org.verbilo.Verbilo"));
     setWindowIcon(QIcon(QStringLiteral(":/verbilo.png")));
 }
 
 // The window shows the application's icon.
-std::unique_ptr<TVerbiloDlg> TVerbiloApp::InitMainWindow(const TIniFile& iniFile)
+std::unique_ptr<TVerbiloDlg> TVerbiloApp::InitMainWindow(const TIniFile& iniFile, const std::string& table)
 {
-    return std::make_unique<TVerbiloDlg>(iniFile);
+    return std::make_unique<TVerbiloDlg>(iniFile, table);
 }
 
 namespace {
@@ -47,12 +50,12 @@ void EndDrill(TVerbiloDlg* window)
 
 }  // namespace
 
-int TVerbiloApp::Run(const TIniFile& iniFile)
+int TVerbiloApp::Run(const TIniFile& iniFile, const std::string& table)
 {
     // A folder or a pipe where the settings file should be: the drill runs
     // on the defaults, and its settings cannot be kept.
     if (IsNoFile(iniFile.FileName.Text)) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Verbilo"),
+        QMessageBox box(QMessageBox::Warning, tr("Verbilo"),
                         tr("Cannot read the settings in %1:\nit is not a regular file.")
                             .arg(QFile::decodeName(QByteArray::fromStdString(iniFile.FileName.Text))),
                         QMessageBox::Ok);
@@ -62,7 +65,7 @@ int TVerbiloApp::Run(const TIniFile& iniFile)
     int result = 1;
     std::unique_ptr<TVerbiloDlg> window;
     try {
-        window = InitMainWindow(iniFile);
+        window = InitMainWindow(iniFile, table);
     } catch (...) {
         // No table opened; its problems have been shown already.
     }

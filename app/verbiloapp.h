@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <memory>
+#include <string>
 
 class TVerbiloDlg;
 struct TIniFile;
@@ -13,8 +14,9 @@ class TVerbiloApp : public QApplication {
 public:
     TVerbiloApp(int& argc, char** argv);
 
-    // The drill window over the settings file; throws when no table opens.
-    std::unique_ptr<TVerbiloDlg> InitMainWindow(const TIniFile& iniFile);
+    // The drill window over the settings file, on `table` when one is given
+    // (see TVerbiloDlg); throws when no table opens.
+    std::unique_ptr<TVerbiloDlg> InitMainWindow(const TIniFile& iniFile, const std::string& table = {});
     // Start-up, the message loop and shut-down; the process's exit code.
-    int Run(const TIniFile& iniFile);
+    int Run(const TIniFile& iniFile, const std::string& table = {});
 };

@@ -3,8 +3,9 @@
 #
 #   packaging/check-package.sh verbilo_VERSION_ARCH.deb
 #
-# It holds both programs (stripped), both manual pages, the desktop entry,
-# the AppStream metadata, the icons, the sample table and the licence; its
+# It holds both programs (stripped), both manual pages, the desktop entry
+# (which opens .dbf files), the AppStream metadata, the icons, the sample
+# table, the licence and the README; both programs tell their version; its
 # control fields name a maintainer, the section and dependencies found by
 # dpkg-shlibdeps; lintian finds no error and appstreamcli validates the
 # metadata. Lintian's warnings and notes are shown, not counted.
@@ -42,7 +43,8 @@ for path in usr/bin/verbilo usr/bin/verbilo-db \
             usr/share/icons/hicolor/48x48/apps/verbilo.png \
             usr/share/icons/hicolor/256x256/apps/verbilo.png \
             usr/share/verbilo/sample.dbf usr/share/verbilo/sample-words.csv \
-            usr/share/doc/verbilo/copyright usr/share/doc/verbilo/changelog.gz; do
+            usr/share/doc/verbilo/copyright usr/share/doc/verbilo/changelog.gz \
+            usr/share/doc/verbilo/README.md.gz; do
   check "package holds /$path" holds "$path"
 done
 
@@ -62,7 +64,24 @@ check "verbilo is stripped" stripped "$root/usr/bin/verbilo"
 check "verbilo-db is stripped" stripped "$root/usr/bin/verbilo-db"
 entry=$root/usr/share/applications/org.verbilo.Verbilo.desktop
 check "desktop-file-validate accepts the entry" desktop-file-validate "$entry"
-check "the entry starts /usr/bin/verbilo" grep -qx 'Exec="/usr/bin/verbilo"' "$entry"
+check "the entry starts /usr/bin/verbilo on the file it is given" grep -qx 'Exec=/usr/bin/verbilo %f' "$entry"
+check "the entry opens dBASE tables" grep -qx 'MimeType=application/x-dbf;' "$entry"
+check "the entry names the window class" grep -qx 'StartupWMClass=Verbilo' "$entry"
+# The desktop's own lookup (GIO, as file managers and gio open use it) finds
+# the entry for a .dbf once the MIME cache is updated, as dpkg's trigger
+# does on installing. GIO passes over an entry whose program is missing, so
+# this copy starts the unpacked one.
+mkdir -p "$work/share/applications"
+sed "s|/usr/bin/verbilo|$root/usr/bin/verbilo|" "$entry" > "$work/share/applications/org.verbilo.Verbilo.desktop"
+update-desktop-database "$work/share/applications"
+check "GIO opens .dbf files with the entry" sh -c \
+  "XDG_DATA_DIRS='$work/share:/usr/share' XDG_DATA_HOME='$work/nohome' gio mime application/x-dbf | grep -q 'Default application.*org.verbilo.Verbilo.desktop'"
+check "the README the About box points to is readable" sh -c "gzip -cd '$root/usr/share/doc/verbilo/README.md.gz' | grep -q '^## Reporting problems'"
+check "qt6-translations-l10n is recommended for Qt's own texts" sh -c "dpkg-deb --field '$deb' Recommends | grep -q qt6-translations-l10n"
+# The installed program answers --version without a display.
+check "verbilo --version prints its version" sh -c \
+  "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '$root/usr/bin/verbilo' --version | grep -qx 'verbilo [0-9.]*'"
+check "verbilo-db --version prints its version" sh -c "'$root/usr/bin/verbilo-db' --version | grep -qx 'verbilo-db [0-9.]*'"
 metainfo=$root/usr/share/metainfo/org.verbilo.Verbilo.metainfo.xml
 check "appstreamcli validate --no-net passes" appstreamcli validate --no-net "$metainfo"
 check "the metadata launches the desktop entry" \

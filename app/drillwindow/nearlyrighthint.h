@@ -6,8 +6,8 @@ class QWidget;
 
 // What a nearly right answer means to the learner, shown at once beside the
 // box that holds it: the question stays open until the text is corrected or
-// the answer refused.
-inline const QString NearlyRightHint = QStringLiteral("Nearly right: correct it, or Refuse");
+// the answer refused. In the interface's language.
+QString NearlyRightHint();
 
 // Shows the hint as a tooltip just below the box's edit field; the next key
 // or click takes it away. No box (no focus in a row) shows nothing.

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QWindow>
 #include <QStatusBar>
+#include <QStyle>
 #include <algorithm>
 #include <stdexcept>
 
@@ -104,8 +105,12 @@ QLabel* makeField(QWidget* fields, const QString& format, TFieldValue value)
 
 }  // namespace
 
-TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile) : QMainWindow(nullptr), Options(iniFile), Host(Options)
+TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile, const std::string& table)
+    : QMainWindow(nullptr), Options(iniFile), Host(Options)
 {
+    // For this run only: the settings file keeps its own until the Options
+    // dialog, which shows this table, is accepted.
+    if (!table.empty()) Options.DatabaseFile.Text = table;
     setWindowTitle(tr("Verbilo"));
     setFont(NormalFont());
     // The display, the status bar and the background behind the controls
@@ -379,23 +384,40 @@ void TVerbiloDlg::DestroyRows()
     Database.reset();
 }
 
+int TVerbiloDlg::ButtonTextOverflow() const
+{
+    const int place = BoxRightGap - RowButtonGap - RowButtonWidth - 2 * Margin;
+    int overflow = 0;
+    for (const QPushButton* button : {ReadyButton, RefuseButton, ContinueButton}) {
+        const QStyle* style = button->style();
+        const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+        const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+        const int text = button->fontMetrics().horizontalAdvance(QString(button->text()).remove(u'&'));
+        overflow = std::max(overflow, text + 2 * (frame + margin) - place);
+    }
+    return overflow;
+}
+
 void TVerbiloDlg::LayOut()
 {
     // The widest translation sets the width, unless the status fields need
-    // more with the font in use.
-    const int width = std::max(static_cast<int>(Database ? Database->WidestTranslation() : 0) + 181,
-                               statusBar()->minimumSizeHint().width());
+    // more with the font in use. The buttons' column grows by what their
+    // texts lack, beside boxes as wide as ever.
+    const int buttonsExtra = ButtonTextOverflow();
+    const int width =
+        std::max(static_cast<int>(Database ? Database->WidestTranslation() : 0) + 181 + buttonsExtra,
+                 statusBar()->minimumSizeHint().width());
     const int displayHeight = Display->ComputeHeight();
     Display->setGeometry(Margin, Margin, width - 2 * Margin, displayHeight);
     const int rowsTop = Margin + displayHeight;
     for (unsigned k = 0; k < RowCount; ++k) {
         TVerbiloComboBox* box = Boxes[k];
         const int top = rowsTop + 5 + RowPitch * static_cast<int>(box->Row);
-        const int boxRight = width - BoxRightGap;
+        const int boxRight = width - BoxRightGap - buttonsExtra;
         box->setGeometry(Margin, top, boxRight - Margin, std::min(box->sizeHint().height(), BoxHeightLimit));
         RowButtons[k]->setGeometry(boxRight + RowButtonGap, top, RowButtonWidth, RowButtonHeight);
     }
-    const int buttonsLeft = width - BoxRightGap + RowButtonGap + RowButtonWidth + Margin;
+    const int buttonsLeft = width - BoxRightGap - buttonsExtra + RowButtonGap + RowButtonWidth + Margin;
     const int buttonsWidth = width - Margin - buttonsLeft;
     ReadyButton->setGeometry(buttonsLeft, rowsTop + 4, buttonsWidth, ButtonHeight);
     RefuseButton->setGeometry(buttonsLeft, rowsTop + 4 + RowPitch, buttonsWidth, ButtonHeight);
@@ -405,8 +427,8 @@ void TVerbiloDlg::LayOut()
     // the boxes beside the buttons and as the window below them, so that
     // they cover neither a translation nor a button.
     const int typedTop = rowsTop + RowPitch * static_cast<int>(RowCount) + 2;
-    Typed.Place(Margin, typedTop, width - BoxRightGap - Margin, ContinueButton->geometry().bottom() + 2,
-                width - 2 * Margin);
+    Typed.Place(Margin, typedTop, width - BoxRightGap - buttonsExtra - Margin,
+                ContinueButton->geometry().bottom() + 2, width - 2 * Margin);
 
     // The client area: the rows (room for three at least), the display, the
     // status bar and 35 pixels of margins, and the typed answers' lines

@@ -39,7 +39,9 @@ class TVerbiloDlg : public QMainWindow, public TAnswerBoxHost {
     Q_OBJECT
 public:
     // Reads the settings and opens the table; throws when no table opens.
-    explicit TVerbiloDlg(const TIniFile& iniFile);
+    // `table`, when given, is drilled in place of the settings' "File Name"
+    // (an absolute path).
+    explicit TVerbiloDlg(const TIniFile& iniFile, const std::string& table = std::string());
     ~TVerbiloDlg() override;
 
     // Once the window exists: fonts, size, place and the first question.
@@ -181,6 +183,10 @@ private:
     void RunCommand(unsigned command);
     bool TakeWindowKey(QObject* watched, QEvent* event);
     void LayOut();
+    // The pixels the Ready, Refuse and Continue buttons need beyond their
+    // place to show their texts whole (a translation may be longer than
+    // the English), 0 when the texts fit.
+    int ButtonTextOverflow() const;
     // The boxes' edit fields, row by row.
     std::vector<QLineEdit*> Edits() const;
     // The texts of the boxes as the learner reads them, before a verdict

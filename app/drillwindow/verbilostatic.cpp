@@ -66,6 +66,20 @@ QString TVerbiloStatic::Segment(std::uint32_t start, std::uint32_t length) const
     return QString::fromStdString(CodePage->ToUtf8(bytes));
 }
 
+QString TVerbiloStatic::LeadIn() const
+{
+    // The table gives the question in English: "Translate " and, with the
+    // part of speech, "the <part> " after it.
+    const QString english = Segment(0, WordStart);
+    const QString translate = QStringLiteral("Translate ");
+    const QString the = QStringLiteral("the ");
+    if (!english.startsWith(translate)) return english;
+    const QString rest = english.mid(translate.size());
+    if (rest.startsWith(the) && rest.endsWith(u' '))
+        return tr("Translate the %1 ").arg(rest.mid(the.size(), rest.size() - the.size() - 1));
+    return tr("Translate ") + rest;
+}
+
 void TVerbiloStatic::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -84,7 +98,7 @@ void TVerbiloStatic::paintEvent(QPaintEvent*)
         return metrics.horizontalAdvance(text);
     };
 
-    const int x = drawAt(0, 0, NormalFont(), Segment(0, WordStart));
+    const int x = drawAt(0, 0, NormalFont(), LeadIn());
     int y = 0;
     drawAt(x, y, BoldFont(), Segment(WordStart, WordLength));
     const std::uint32_t rest = WordStart + WordLength + TranscriptLength;

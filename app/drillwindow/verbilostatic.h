@@ -33,6 +33,10 @@ public:
     std::uint32_t WordLength = 0;
     std::uint32_t TranscriptLength = 0;
 
+    // The words before the word asked, as shown: in the interface's
+    // language.
+    QString LeadIn() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

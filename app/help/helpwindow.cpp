@@ -20,6 +20,11 @@ static void RegisterHelpPages()
 
 const QUrl THelpWindow::ContentsPage{QStringLiteral("qrc:/help/index.html")};
 
+QUrl THelpWindow::Contents()
+{
+    return QUrl(tr("qrc:/help/index.html", "the help's contents page in this language"));
+}
+
 THelpWindow::THelpWindow() : QMainWindow(nullptr, Qt::Window)
 {
     RegisterHelpPages();
@@ -35,7 +40,7 @@ THelpWindow::THelpWindow() : QMainWindow(nullptr, Qt::Window)
 
     QToolBar* bar = addToolBar(tr("Navigation"));
     bar->setMovable(false);
-    QAction* contents = bar->addAction(tr("Contents"), this, [this] { View->setSource(ContentsPage); });
+    QAction* contents = bar->addAction(tr("Contents"), this, [this] { View->setSource(Contents()); });
     // F1 here asks for help with the help: its contents page.
     contents->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Home), QKeySequence(Qt::Key_F1)});
     QAction* back = bar->addAction(tr("Back"), View, &QTextBrowser::backward);
@@ -54,11 +59,13 @@ THelpWindow::THelpWindow() : QMainWindow(nullptr, Qt::Window)
 
     connect(View, &QTextBrowser::sourceChanged, this, [this] {
         // A page whose own title already names the help keeps it as it is.
+        // A page not (yet) translated names it in English.
         const QString title = View->documentTitle();
         const QString prefix = tr("Verbilo Help");
-        if (title.isEmpty() || title == prefix)
+        const QString english = QStringLiteral("Verbilo Help");
+        if (title.isEmpty() || title == prefix || title == english)
             setWindowTitle(prefix);
-        else if (title.startsWith(prefix + QStringLiteral(":")))
+        else if (title.startsWith(prefix + u':') || title.startsWith(english + u':'))
             setWindowTitle(title);
         else
             setWindowTitle(tr("Verbilo Help: %1").arg(title));
@@ -95,7 +102,7 @@ void THelpWindow::MoveUnder(QWidget* owner)
 
 void THelpWindow::ShowContents()
 {
-    View->setSource(ContentsPage);
+    View->setSource(Contents());
     View->clearHistory();
     show();
     raise();

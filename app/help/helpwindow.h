@@ -12,7 +12,11 @@ class QTextBrowser;
 class THelpWindow : public QMainWindow {
     Q_OBJECT
 public:
+    // The contents page of the English help.
     static const QUrl ContentsPage;
+    // The contents page in the interface's language: its translation names
+    // the folder of the translated pages.
+    static QUrl Contents();
 
     THelpWindow();
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/dbfixture.h"
+#include "tests/support/englishlocale.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ protected:
     }
     void Start(const QProcessEnvironment& extra = {})
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = testsupport::EnglishLocale(QProcessEnvironment::systemEnvironment());
         env.insert("QT_QPA_PLATFORM", "offscreen");
         for (const QString& key : extra.keys()) env.insert(key, extra.value(key));
         Process.setProcessEnvironment(env);

@@ -20,7 +20,7 @@ check "cmake --install succeeds" cmake --install "$build_dir" --prefix "$prefix"
 entry="$prefix/share/applications/org.verbilo.Verbilo.desktop"
 check "desktop entry installed" test -f "$entry"
 check "desktop-file-validate accepts it" desktop-file-validate "$entry"
-check "entry starts the installed program" grep -qx "Exec=\"$prefix/bin/verbilo\"" "$entry"
+check "entry starts the installed program on the file it is given" grep -qx "Exec=$prefix/bin/verbilo %f" "$entry"
 check "entry names the icon" grep -qx "Icon=verbilo" "$entry"
 check "scalable icon installed" test -s "$prefix/share/icons/hicolor/scalable/apps/verbilo.svg"
 if command -v rsvg-convert >/dev/null; then
@@ -45,6 +45,14 @@ check "manual page verbilo(1) installed" gzip -t "$prefix/share/man/man1/verbilo
 check "manual page verbilo-db(1) installed" gzip -t "$prefix/share/man/man1/verbilo-db.1.gz"
 check "licence installed" grep -q 'Permission is hereby granted' "$prefix/share/doc/verbilo/copyright"
 check "no settings file beside the installed program" test -z "$(find "$prefix" -name '*.ini')"
+
+# Under a prefix with a space the program's path is quoted, as the desktop
+# entry asks, and the entry still validates.
+spaced="$prefix/with space"
+check "cmake --install into a folder with a space" sh -c "cmake --install '$build_dir' --prefix '$spaced' > /dev/null"
+check "its entry quotes the program's path" \
+  grep -qx "Exec=\"$spaced/bin/verbilo\" %f" "$spaced/share/applications/org.verbilo.Verbilo.desktop"
+check "desktop-file-validate accepts the quoted entry" desktop-file-validate "$spaced/share/applications/org.verbilo.Verbilo.desktop"
 
 echo "$passes passed, $failures failed"
 test "$failures" -eq 0

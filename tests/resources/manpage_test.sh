@@ -1,6 +1,6 @@
 #!/bin/sh
 # The manual pages are made by the build, hold the sections a reader looks
-# for, and the page of verbilo-db names every command and option that
+# for, and name every command and option that `verbilo --help`,
 # `verbilo-db --help` and each command's --help print.
 set -u
 build_dir=$1
@@ -53,6 +53,20 @@ for option in $(grep -oE -e '(^|[^a-zA-Z-])--?[a-zA-Z][a-zA-Z-]*' "$work/usage" 
                 sed 's/^[^-]*//' | sort -u); do
   check "verbilo-db(1) describes the option $option" says verbilo-db.1 "$option"
 done
+
+# verbilo(1) names every option that `verbilo --help` prints, and its
+# synopsis the table it may be given.
+LANG=C.UTF-8 LANGUAGE= LC_ALL= LC_MESSAGES= "$build_dir/verbilo" --help > "$work/program-usage"
+check "verbilo --help prints its usage" grep -q 'TABLE' "$work/program-usage"
+for option in $(grep -oE -e '(^|[^a-zA-Z-])--?[a-zA-Z][a-zA-Z-]*' "$work/program-usage" |
+                sed 's/^[^-]*//' | sort -u); do
+  check "verbilo(1) describes the option $option" says verbilo.1 "$option"
+done
+check "verbilo(1) tells of the command line's TABLE" says verbilo.1 "verbilo \[TABLE\]"
+for text in Language .cpg 65001 UTF-8 sample.dbf README.md.gz application/x-dbf; do
+  check "verbilo(1) tells of $text" says verbilo.1 "$text"
+done
+check "verbilo-db(1) tells of --codepage 65001" says verbilo-db.1 65001
 
 echo "$passes passed, $failures failed"
 test "$failures" -eq 0

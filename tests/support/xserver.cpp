@@ -1,5 +1,7 @@
 #include "tests/support/xserver.h"
 
+#include "tests/support/englishlocale.h"
+
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -57,7 +59,7 @@ bool TXServer::StartWindowManager()
 
 QProcessEnvironment TXServer::Environment() const
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = EnglishLocale(QProcessEnvironment::systemEnvironment());
     env.insert("DISPLAY", QString::fromStdString(DisplayName));
     return env;
 }

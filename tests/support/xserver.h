@@ -25,7 +25,8 @@ public:
 
     // ":N", the server's display.
     const std::string& Display() const { return DisplayName; }
-    // The system environment with DISPLAY naming this server.
+    // The system environment with DISPLAY naming this server, in an
+    // English locale.
     QProcessEnvironment Environment() const;
     // Runs a tool (xdotool, setxkbmap, import...) on this server and
     // returns what it printed.

@@ -154,8 +154,8 @@ TEST_F(Drill, NearlyRightSaysWhyBesideTheBox)
     Ready(0);
     ASSERT_EQ(Window->Answering, 1);
     EXPECT_TRUE(QToolTip::isVisible());
-    EXPECT_EQ(QToolTip::text(), NearlyRightHint);
-    EXPECT_EQ(NearlyRightHint, "Nearly right: correct it, or Refuse");
+    EXPECT_EQ(QToolTip::text(), NearlyRightHint());
+    EXPECT_EQ(NearlyRightHint(), "Nearly right: correct it, or Refuse");
     const QStringList after{Status("right"), Status("total"),  Status("rate"),
                             Status("count"), Status("answer"), Status("order")};
     EXPECT_EQ(after, before);
@@ -164,7 +164,7 @@ TEST_F(Drill, NearlyRightSaysWhyBesideTheBox)
     Key(1, Qt::Key_Slash, Qt::AltModifier);
     EXPECT_EQ(Window->Answering, 1);
     EXPECT_TRUE(QToolTip::isVisible());
-    EXPECT_EQ(QToolTip::text(), NearlyRightHint);
+    EXPECT_EQ(QToolTip::text(), NearlyRightHint());
 
     // A right answer shows no hint.
     QToolTip::hideText();

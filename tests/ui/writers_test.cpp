@@ -148,6 +148,19 @@ TEST_F(Writers, TheSettingWinsOverTheCpgFile)
     EXPECT_EQ(Window->CodePage().Number(), 1252u);
 }
 
+TEST_F(Writers, TheCpgFileBesideATableNamedRelativeToTheSettings)
+{
+    // "File Name" relative to the settings' folder, the program started in
+    // another one: the .cpg is looked for beside the table all the same.
+    MakeWith("gdal-utf8");
+    testsupport::WriteTextFile(Ini,
+                               "[Database]\nFile Name=" + std::filesystem::path(Table).filename().string() +
+                                   "\nTopLeft Point=(40,50)\nMaximum Count=3\n");
+    ASSERT_NE(std::filesystem::current_path(), std::filesystem::path(Dir.Path()));
+    Open();
+    EXPECT_EQ(Window->CodePage().Number(), 65001u);
+}
+
 TEST_F(Writers, Utf8BoxCountsBytesAndNeverCutsACharacter)
 {
     // GDAL's UTF-8 table: 20 bytes a translation, so ten Cyrillic letters.

@@ -2,6 +2,8 @@
 // from CSV files, KVTML vocabularies and exported notes, and writes a table's
 // words and progress out again, for people who keep their words elsewhere.
 
+#include <QCommandLineParser>
+#include <QStringList>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -26,7 +28,7 @@ const char* const Usage = "verbilo-db: check, make and export Verbilo word table
                           "  verbilo-db import NOTES.txt TABLE [--codepage N] [--force]\n"
                           "  verbilo-db export TABLE OUT.csv|OUT.kvtml [--codepage N] [--deleted] [--force]\n"
                           "  verbilo-db --help | verbilo-db check --help | verbilo-db import --help\n"
-                          "  verbilo-db export --help\n"
+                          "  verbilo-db export --help | verbilo-db --version\n"
                           "\n"
                           "Coming from Parley, KWordQuiz or Anki, with your progress:\n"
                           "  verbilo-db import --list de.kvtml\n"
@@ -336,13 +338,33 @@ int Export(const std::vector<std::string>& arguments, const char* argv0)
 int main(int argc, char** argv)
 {
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    if (arguments.empty()) return UsageError("no command given", Usage);
-    const std::string command = arguments.front();
-    arguments.erase(arguments.begin());
-    if (IsHelp(command)) {
+    // The tool's own options (--help, --version) come before the command;
+    // from the command on, every argument is the command's, read below by
+    // its own rules and as the bytes given (file names in any encoding).
+    QCommandLineParser parser;
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    parser.addOption(help);
+    parser.addOption(version);
+    QStringList texts{QStringLiteral("verbilo-db")};
+    for (const std::string& argument : arguments)
+        texts << QString::fromLocal8Bit(argument.data(), static_cast<qsizetype>(argument.size()));
+    if (!parser.parse(texts)) return UsageError(parser.errorText().toStdString(), Usage);
+    if (parser.isSet(version)) {
+        std::cout << "verbilo-db " << VERBILO_VERSION << '\n';
+        return 0;
+    }
+    if (parser.isSet(help)) {
         std::cout << Usage;
         return 0;
     }
+    const std::size_t commandAt =
+        arguments.size() - static_cast<std::size_t>(parser.positionalArguments().size());
+    arguments.erase(arguments.begin(), arguments.begin() + static_cast<std::ptrdiff_t>(commandAt));
+    if (arguments.empty()) return UsageError("no command given", Usage);
+    const std::string command = arguments.front();
+    arguments.erase(arguments.begin());
     for (const std::string& argument : arguments)
         if (IsHelp(argument)) {
             std::cout << (command == "check"    ? CheckUsage
