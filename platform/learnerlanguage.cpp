@@ -28,13 +28,28 @@ std::string_view Variable(const char* name)
 
 }  // namespace
 
-std::string LearnerLanguage()
+std::vector<std::string> LearnerLanguages()
 {
     // LANGUAGE chooses the messages' language only under a real locale.
     std::string_view locale;
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
         if (!(locale = Variable(name)).empty()) break;
-    if (const std::string_view list = Variable("LANGUAGE"); !list.empty() && !LanguageOf(locale).empty())
-        if (std::string first = LanguageOf(list); !first.empty()) return first;
-    return LanguageOf(locale);
+    const std::string own = LanguageOf(locale);
+    std::vector<std::string> languages;
+    if (!own.empty()) {
+        std::string_view list = Variable("LANGUAGE");
+        while (!list.empty()) {
+            const std::size_t colon = list.find(':');
+            if (std::string one = LanguageOf(list.substr(0, colon)); !one.empty()) languages.push_back(one);
+            list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+        }
+        languages.push_back(own);
+    }
+    return languages;
+}
+
+std::string LearnerLanguage()
+{
+    const std::vector<std::string> languages = LearnerLanguages();
+    return languages.empty() ? std::string() : languages.front();
 }

@@ -2,11 +2,11 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 #include <optional>
 
 #include "options/inifile.h"
+#include "platform/learnerlanguage.h"
 
 namespace {
 
@@ -46,7 +46,11 @@ TInterfaceLanguage ChooseLanguage(const QString& setting, const QStringList& loc
 
 TInterfaceLanguage InterfaceLanguage(const TIniFile& file)
 {
-    return ChooseLanguage(StoredLanguage(file), QLocale::system().uiLanguages());
+    // The learner's languages as the code page of a table without one takes
+    // the first of them: one reading of the environment for both.
+    QStringList languages;
+    for (const std::string& language : LearnerLanguages()) languages << QString::fromStdString(language);
+    return ChooseLanguage(StoredLanguage(file), languages);
 }
 
 bool InstallTranslators(QCoreApplication& application, TInterfaceLanguage language)

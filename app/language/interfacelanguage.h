@@ -13,8 +13,8 @@ enum class TInterfaceLanguage { English, Russian };
 QString StoredLanguage(const TIniFile& file);
 
 // The interface language of this run: the one `setting` names, or else the
-// first of the locale's languages (QLocale::uiLanguages, most wanted first)
-// that the program speaks; English when it speaks none of them.
+// first of the learner's languages (most wanted first) that the program
+// speaks; English when it speaks none of them.
 TInterfaceLanguage ChooseLanguage(const QString& setting, const QStringList& localeLanguages);
 
 // The one decision for the running program, from its settings file and the

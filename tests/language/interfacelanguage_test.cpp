@@ -55,6 +55,24 @@ TEST(ChooseLanguage, TheLocalesFirstSpokenLanguageDecides)
         EXPECT_EQ(ChooseLanguage("", c.locale), c.expected) << c.locale.join(u',').toStdString();
 }
 
+TEST(InterfaceLanguage, ReadsTheLearnersLanguagesAsTheCodePageDoes)
+{
+    testsupport::TTempDir dir;
+    const std::string ini = dir.File("verbilo.ini");
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    // The first language the program speaks, wherever in the list.
+    setenv("LANGUAGE", "de:ru", 1);
+    setenv("LANG", "en_US.UTF-8", 1);
+    EXPECT_EQ(InterfaceLanguage(TIniFile(ini)), Language::Russian);
+    // Under the C locale LANGUAGE says nothing, for the interface as for
+    // the code page of a table that names none.
+    setenv("LANG", "C", 1);
+    EXPECT_EQ(InterfaceLanguage(TIniFile(ini)), Language::English);
+    unsetenv("LANGUAGE");
+    setenv("LANG", "C", 1);
+}
+
 TEST(StoredLanguage, IsTheWindowSectionsLanguageKey)
 {
     testsupport::TTempDir dir;

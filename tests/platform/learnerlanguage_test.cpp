@@ -44,4 +44,17 @@ TEST(LearnerLanguage, FromTheVariablesADesktopSetsInTheirOrder)
     }
 }
 
+TEST(LearnerLanguage, EveryLanguageOfTheListThenTheLocales)
+{
+    setenv("LANGUAGE", "de:ru_RU:x", 1);
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    setenv("LANG", "en_US.UTF-8", 1);
+    EXPECT_EQ(LearnerLanguages(), (std::vector<std::string>{"de", "ru", "en"}));
+    setenv("LANG", "C", 1);
+    EXPECT_EQ(LearnerLanguages(), std::vector<std::string>{});
+    unsetenv("LANGUAGE");
+    unsetenv("LANG");
+}
+
 }  // namespace
