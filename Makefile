@@ -7,25 +7,35 @@ FUZZ_BUILD ?= build-fuzz
 DEB_BUILD  ?= build-deb
 JOBS       ?= $(shell nproc)
 
-# Every Debian package the build, the tests, the benchmarks and the tools need.
-PACKAGES := cmake make g++ pkg-config qt6-base-dev libx11-dev libxtst-dev libspeechd-dev libxml2-dev \
-            libgtest-dev libgmock-dev \
+# The Debian packages that building and running the program need (make run:
+# the compiler, Qt with its translation tools and translations, Xlib (the
+# keyboard: where a key lies, Caps Lock), the speech
+# client library, and speech-dispatcher with a voice so that Speak speaks;
+# libxml2 for verbilo-db), and those the tests, the benchmarks, the
+# manual pages, the icons and the tools need besides (make test, make build):
+# `make deps` installs both, `make deps-run` the first only.
+RUN_PACKAGES := cmake make g++ pkg-config qt6-base-dev libx11-dev libspeechd-dev libxml2-dev \
+            qt6-l10n-tools qt6-translations-l10n speech-dispatcher espeak-ng
+TEST_PACKAGES := libgtest-dev libgmock-dev libxtst-dev \
             libbenchmark-dev python3 python3-dbf clang-14 libclang-rt-14-dev clang-format \
             desktop-file-utils librsvg2-bin xvfb xdotool scdoc groff-base \
             openbox x11-xkb-utils x11-utils imagemagick \
             at-spi2-core python3-pyatspi dbus-daemon qt6ct \
-            gdal-bin shapelib python3-dbfread pgdbf speech-dispatcher espeak-ng \
-            qt6-l10n-tools qt6-translations-l10n
+            gdal-bin shapelib python3-dbfread pgdbf
+PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES)
 # What making and checking the Debian package needs besides (make deb, the
 # package test of make test): kept apart so that `make run` waits for none of it.
 PACKAGE_TOOLS := dpkg-dev binutils lintian appstream man-db libglib2.0-bin
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps deps-package install-packages build translations test run bench test-sanitize fuzz fuzz-smoke install-user deb test-package clean
+.PHONY: deps deps-run deps-package install-packages build translations test run bench test-sanitize fuzz fuzz-smoke install-user deb test-package clean
 
 deps:
 	@$(MAKE) --no-print-directory install-packages LIST="$(PACKAGES)"
+
+deps-run:
+	@$(MAKE) --no-print-directory install-packages LIST="$(RUN_PACKAGES)"
 
 deps-package: deps
 	@$(MAKE) --no-print-directory install-packages LIST="$(PACKAGE_TOOLS)"
@@ -43,25 +53,26 @@ install-packages:
 
 # Configuring every time is cheap and picks up files that appeared since.
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERBILO_PROGRAM_ONLY=OFF > /dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The translation files (translations/*.ts) take in the interface texts the
 # sources have gained, marked unfinished for a translator; the test
 # translations_complete fails until each is translated.
 translations: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERBILO_PROGRAM_ONLY=OFF > /dev/null
 	cmake --build $(BUILD) --target update_translations
 
 test: deps-package build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# Only the program and verbilo-db (linked as run/verbilo-db): the tests are
-# built by `make test`. The program is started through the link run/verbilo,
-# so that its settings file is run/verbilo.ini, which `make clean` keeps with
+# Only the program and verbilo-db (linked as run/verbilo-db), from the
+# packages of RUN_PACKAGES, the program configured alone; the tests are built
+# by `make test`. The program is started through the link run/verbilo, so
+# that its settings file is run/verbilo.ini, which `make clean` keeps with
 # the table copy.
-run: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+run: deps-run
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERBILO_PROGRAM_ONLY=ON > /dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target verbilo verbilo-db
 	@./resources/first-run.sh $(BUILD)
 	./run/verbilo
@@ -88,7 +99,7 @@ fuzz-smoke: fuzz
 	@./fuzz/run.sh $(FUZZ_BUILD) 60
 
 install-user: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERBILO_PROGRAM_ONLY=OFF > /dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target verbilo_installed
 	cmake --install $(BUILD) --prefix $(HOME)/.local
 

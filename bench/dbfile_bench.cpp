@@ -1,11 +1,15 @@
 // Opening and scanning the word table, measured against reading the same
 // file with cat (the I/O floor) and iterating it with python3-dbf; the walk
 // to the one due record of a large table; the memory a large open takes.
+// The database layer alone, with a stand-in for the widths: bench_start
+// measures the program's own start with the real fonts on real tables.
 //
 // Tables have about 100-byte records with three translation fields. They are
 // made from a python3-dbf seed table whose records are repeated byte for byte.
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -59,15 +63,34 @@ struct TSettings {
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-double BestOf(int runs, const std::function<void()>& work)
+// The median of seven runs: the best of a few would hide how the machine
+// really does.
+double MedianOf(const std::function<void()>& work)
 {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
+    std::vector<double> times;
+    for (int i = 0; i < 7; ++i) {
         const auto start = Clock::now();
         work();
-        best = std::min(best, Milliseconds(Clock::now() - start));
+        times.push_back(Milliseconds(Clock::now() - start));
     }
-    return best;
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// cat of the file to /dev/null, started directly: no shell between.
+void Cat(const std::string& path)
+{
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("cannot start cat");
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        execl("/bin/cat", "cat", path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("cat failed");
 }
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
@@ -132,7 +155,7 @@ void RepeatTable(const std::string& seed, const std::string& path, std::uint32_t
 
 double ScanMs(const std::string& path, std::uint32_t& due, std::size_t& answers, bool later = false)
 {
-    return BestOf(5, [&] {
+    return MedianOf([&] {
         TSettings settings(path);
         TBenchHost host;
         host.Later = later;
@@ -146,9 +169,8 @@ double ScanMs(const std::string& path, std::uint32_t& due, std::size_t& answers,
 void CompareScan(const std::string& path, const std::string& pythonScript, std::uint32_t records)
 {
     const double megabytes = double(testsupport::ReadBytes(path).size()) / 1e6;
-    const std::string cat = "cat " + Quoted(path) + " > /dev/null";
-    Run(cat);  // into the page cache
-    const double catMs = BestOf(5, [&] { Run(cat); });
+    Cat(path);  // into the page cache
+    const double catMs = MedianOf([&] { Cat(path); });
 
     std::uint32_t due = 0;
     std::size_t answers = 0;
@@ -162,13 +184,13 @@ void CompareScan(const std::string& path, const std::string& pythonScript, std::
 
     std::printf("%9u records  %7.1f MB  due %8u  answers %8zu\n", records, megabytes, due, answers);
     std::printf("    cat > /dev/null        %9.1f ms   (floor; starting cat alone takes %.1f ms)\n", catMs,
-                BestOf(5, [] { Run("cat /dev/null > /dev/null"); }));
+                MedianOf([] { Cat("/dev/null"); }));
     std::printf("    open + scan            %9.1f ms   %5.2fx the floor  (goal <= 3x)\n", scanMs,
                 scanMs / catMs);
     std::uint32_t laterDue = 0;
     std::size_t none = 0;
     const double laterMs = ScanMs(path, laterDue, none, true);
-    const double collectMs = BestOf(5, [&] {
+    const double collectMs = MedianOf([&] {
         TSettings settings(path);
         TBenchHost host;
         host.Later = true;
@@ -187,7 +209,7 @@ void CompareScan(const std::string& path, const std::string& pythonScript, std::
 #ifdef VERBILO_DB_TOOL
     // The whole command, its start included, as a learner runs it.
     const std::string check = Quoted(VERBILO_DB_TOOL) + " check " + Quoted(path) + " > /dev/null";
-    const double checkMs = BestOf(5, [&] { Run(check); });
+    const double checkMs = MedianOf([&] { Run(check); });
     std::printf("    verbilo-db check       %9.1f ms   %5.2fx the floor  (goal <= 3x)\n", checkMs,
                 checkMs / catMs);
 #endif
@@ -350,9 +372,8 @@ int main(int argc, char** argv)
         {
             std::uint32_t due = 0;
             std::size_t answers = 0;
-            const std::string cat = "cat " + Quoted(learned) + " > /dev/null";
-            Run(cat);
-            const double catMs = BestOf(5, [&] { Run(cat); });
+            Cat(learned);
+            const double catMs = MedianOf([&] { Cat(learned); });
             const double scanMs = ScanMs(learned, due, answers);
             std::printf("The same million records with nothing due (reading and due test only)\n");
             std::printf("    cat %.1f ms, open + scan %.1f ms: %.2fx the floor\n", catMs, scanMs,

@@ -318,12 +318,7 @@ int TDBFile::Scan()
     Pool.DueCount = 0;
     Pool.AnswersPending = Host->DefersAnswerList();
     if (!Pool.AnswersPending) ReserveAnswers();
-    // The records behind the end of a table cut short are never due.
-    ForEachRecord([this](const TRecordView& record) {
-        if (!record.Due) return;
-        ++Pool.DueCount;
-        CollectAnswers(record.Bytes, !Pool.AnswersPending, true);
-    });
+    ScanRecords();
     // The room reserved beyond what the due records filled was never
     // touched, so it takes no memory; copying the list to fit would cost
     // more than the whole scan.

@@ -243,6 +243,15 @@ private:
     // Adds the record's non-empty translations to AnswerList (`store`)
     // and raises WidestTranslation to their widths (`measure`).
     void CollectAnswers(const char* record, bool store, bool measure);
+    // The scan's walk over every record: the due count, the widest due
+    // translation and (unless it waits) the answer list. A large table is
+    // read in parts by several threads, which find the due records and
+    // their translations; the widths are asked for here, in file order.
+    void ScanRecords();
+    struct TScanPart;
+    void ReadPart(std::uint32_t from, std::uint32_t to, TScanPart& part) const;
+    // Records a part of the parallel scan holds.
+    static constexpr std::uint32_t PartRecords = 16384;
     // Reads record `record`; true, with its texts decoded, when it is due.
     bool Probe(std::uint32_t record);
     std::uint64_t RecordOffset(std::uint32_t record) const { return TableLayout.RecordOffset(record); }
@@ -255,7 +264,15 @@ private:
     // test needs.
     std::uint32_t DecodeBookkeeping(const char* record, std::size_t got);
     // The bookkeeping of a record read in full, decoded.
-    TRecordView View(const char* record) const;
+    // The date bytes last decoded and their day number: many records share
+    // their date with the one before.
+    struct TDateCache {
+        std::uint64_t Bytes = 0;
+        std::uint32_t Number = 0;
+    };
+    TRecordView View(const char* record) const { return View(record, LastDate); }
+    TRecordView View(const char* record, TDateCache& dates) const;
+    mutable TDateCache LastDate;
     bool IsDue(char deleted, std::uint32_t count, std::uint32_t age) const;
 
     TOptions* Options;

@@ -1,7 +1,18 @@
 #include <algorithm>
+#include <bit>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "database/bookkeeping.h"
 #include "database/daynumber.h"
@@ -16,13 +27,60 @@
 namespace {
 
 // A field's text: its bytes with the trailing spaces removed, up to the
-// first NUL, as TrimRight leaves a field buffer.
+// first NUL, as TrimRight leaves a field buffer. Sixteen bytes at a time
+// where the processor has the instructions for it: most of a translation
+// field is the blanks after its text.
 std::string_view FieldText(const char* field, std::uint32_t length)
 {
     std::uint32_t end = length;
-    while (end > 0 && field[end - 1] == ' ') --end;
-    const void* nul = std::memchr(field, '\0', end);
-    return {field, nul ? std::size_t(static_cast<const char*>(nul) - field) : end};
+#ifdef __SSE2__
+    const __m128i blanks = _mm_set1_epi8(' ');
+    while (end >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + end - 16));
+        const unsigned others = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, blanks))) & 0xFFFFu;
+        if (others != 0) {
+            end -= unsigned(std::countl_zero(others)) - 16;
+            break;
+        }
+        end -= 16;
+    }
+    if (end < 16)
+#endif
+        while (end > 0 && field[end - 1] == ' ') --end;
+    // A NUL byte ends the text; there is none in nearly every field.
+    std::uint32_t i = 0;
+#ifdef __SSE2__
+    const __m128i zeros = _mm_setzero_si128();
+    // Whole blocks of the field, also where they reach past the text.
+    for (; i < end && i + 16 <= length; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + i));
+        const unsigned nuls = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, zeros)));
+        if (nuls != 0) return {field, std::min(end, i + unsigned(std::countr_zero(nuls)))};
+    }
+#endif
+    for (; i < end; ++i)
+        if (field[i] == '\0') return {field, i};
+    return {field, end};
+}
+
+// The day number of a LASTCHANGE field: the blank date of a word never
+// drilled and a date of eight digits at once, anything else as atol reads
+// its groups.
+std::uint32_t DateNumberOf(const char* date)
+{
+    std::uint64_t word;
+    std::memcpy(&word, date, 8);
+    if (word == 0x2020202020202020u) return 0;
+    std::uint32_t digits[8];
+    bool plain = true;
+    for (int i = 0; i < 8; ++i) {
+        digits[i] = static_cast<unsigned char>(date[i]) - unsigned('0');
+        plain = plain && digits[i] <= 9;
+    }
+    if (plain)
+        return DayNumber(long(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3]),
+                         long(digits[4] * 10 + digits[5]), long(digits[6] * 10 + digits[7]));
+    return DayNumber(GroupNumber<4>(date), GroupNumber<2>(date + 4), GroupNumber<2>(date + 6));
 }
 
 }  // namespace
@@ -65,14 +123,29 @@ std::uint32_t TDBFile::DecodeBookkeeping(const char* record, std::size_t got)
     return view.Age;
 }
 
-TDBFile::TRecordView TDBFile::View(const char* record) const
+TDBFile::TRecordView TDBFile::View(const char* record, TDateCache& dates) const
 {
     TRecordView view{};
     view.Bytes = record;
     view.Deleted = record[0] != ' ';
     const char* date = record + TableLayout.BookkeepingOffset();
-    view.DateNumber = DayNumber(GroupNumber<4>(date), GroupNumber<2>(date + 4), GroupNumber<2>(date + 6));
-    view.Count = static_cast<std::uint32_t>(GroupNumber<2>(date + 8));
+    // Many records share their date with the one before.
+    std::uint64_t dateBytes;
+    std::memcpy(&dateBytes, date, 8);
+    if (dateBytes != dates.Bytes) {
+        dates.Bytes = dateBytes;
+        dates.Number = DateNumberOf(date);
+    }
+    view.DateNumber = dates.Number;
+    // COUNT is right-aligned: a blank and a digit, or two digits.
+    const char tens = date[8], ones = date[9];
+    const bool digit = ones >= '0' && ones <= '9';
+    if (digit && tens == ' ')
+        view.Count = std::uint32_t(ones - '0');
+    else if (digit && tens >= '0' && tens <= '9')
+        view.Count = std::uint32_t((tens - '0') * 10 + (ones - '0'));
+    else
+        view.Count = static_cast<std::uint32_t>(GroupNumber<2>(date + 8));
     // Unsigned on purpose: a date after today gives a very large age.
     view.Age = TodayNumber - view.DateNumber;
     view.Due = IsDue(record[0], view.Count, view.Age);
@@ -117,6 +190,132 @@ void TDBFile::CollectAnswers(const char* record, bool store, bool measure)
         if (text.empty()) continue;
         if (store) Pool.AnswerList.push_back(text);
         if (measure) Pool.WidestTranslation = std::max(Pool.WidestTranslation, Host->BoldTextWidth(text));
+    }
+}
+
+struct TDBFile::TScanPart {
+    std::uint32_t Due = 0;
+    // The due records' non-empty translations, one after another.
+    std::string Texts;
+    std::vector<std::uint32_t> Lengths;
+    bool Ready = false;
+};
+
+void TDBFile::ReadPart(std::uint32_t from, std::uint32_t to, TScanPart& part) const
+{
+    TDateCache dates;
+    part.Lengths.reserve(std::size_t(to - from) * TableLayout.TranslationCount);
+    part.Texts.reserve(std::size_t(to - from) * TableLayout.TranslationCount * 16);
+    TSequentialReader reader(FileHandle, RecordOffset(from));
+    for (std::uint32_t i = from; i < to; ++i) {
+        std::size_t got = 0;
+        const char* record = reader.Next(TableLayout.RecordLength, got);
+        // The records behind the end of a table cut short are never due.
+        if (got < TableLayout.RecordLength) return;
+        if (!View(record, dates).Due) continue;
+        ++part.Due;
+        const char* field = record + TableLayout.TranslationsOffset;
+        for (std::uint32_t t = 0; t < TableLayout.TranslationCount;
+             ++t, field += TableLayout.TranslationLength) {
+            const std::string_view text = FieldText(field, TableLayout.TranslationLength);
+            if (text.empty()) continue;
+            part.Texts.append(text);
+            part.Lengths.push_back(static_cast<std::uint32_t>(text.size()));
+        }
+    }
+}
+
+void TDBFile::ScanRecords()
+{
+    const std::uint32_t count = TableLayout.RecordCount;
+    // The widths, asked for here, take about as long as the rest does on
+    // three threads: more readers would only wait.
+    const unsigned threads =
+        count < 2 * PartRecords || TableLayout.RecordLength < 1 + BookkeepingWidth + TableLayout.HiddenLength
+            ? 1
+            : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    const auto serial = [this] {
+        ForEachRecord([this](const TRecordView& record) {
+            if (!record.Due) return;
+            ++Pool.DueCount;
+            CollectAnswers(record.Bytes, !Pool.AnswersPending, true);
+        });
+    };
+    if (threads < 2) return serial();
+
+    // The parts are read ahead of the one measured here by at most a few
+    // parts a thread, so that the texts waiting take little memory.
+    const std::uint32_t parts = (count + PartRecords - 1) / PartRecords;
+    const std::uint32_t ahead = 2 * threads;
+    std::vector<TScanPart> read(parts);
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::uint32_t next = 0, measured = 0;
+    bool failed = false;
+    const auto work = [&] {
+        for (;;) {
+            std::uint32_t part = 0;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return next >= parts || failed || next < measured + ahead; });
+                if (next >= parts || failed) return;
+                part = next++;
+            }
+            TScanPart result;
+            bool ok = true;
+            try {
+                ReadPart(part * PartRecords, std::min(count, (part + 1) * PartRecords), result);
+            } catch (const std::exception&) {
+                ok = false;
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                failed = failed || !ok;
+                read[part] = std::move(result);
+                read[part].Ready = true;
+            }
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> workers;
+    try {
+        for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
+    } catch (const std::exception&) {
+        std::lock_guard<std::mutex> lock(mutex);
+        failed = true;
+    }
+    for (std::uint32_t part = 0; part < parts && !workers.empty(); ++part) {
+        TScanPart current;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return read[part].Ready || failed; });
+            if (failed) break;
+            current = std::move(read[part]);
+            measured = part + 1;
+        }
+        changed.notify_all();
+        Pool.DueCount += current.Due;
+        std::size_t at = 0;
+        for (const std::uint32_t length : current.Lengths) {
+            const std::string_view text(current.Texts.data() + at, length);
+            at += length;
+            if (!Pool.AnswersPending) Pool.AnswerList.push_back(text);
+            Pool.WidestTranslation = std::max(Pool.WidestTranslation, Host->BoldTextWidth(text));
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        failed = failed || workers.empty();
+    }
+    changed.notify_all();
+    for (std::thread& worker : workers) worker.join();
+    // Without the threads or their memory, the scan is done again here.
+    if (failed) {
+        Pool.DueCount = 0;
+        Pool.WidestTranslation = 0;
+        Pool.AnswerList = std::vector<std::string>{};
+        if (!Pool.AnswersPending) ReserveAnswers();
+        serial();
     }
 }
 

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "app/look/fontshaping.h"
 
@@ -18,6 +21,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t second = std::min<std::size_t>(bytes.size() - first, data[2] | data[3] << 8);
     std::unordered_set<std::uint32_t> glyphs;
     for (std::uint32_t g = 0; g < 300; g += 3) glyphs.insert(g);
-    ShapingReach(bytes.substr(0, first), bytes.substr(first, second), bytes.substr(first + second), glyphs);
+    const std::string_view gsub = bytes.substr(0, first), gpos = bytes.substr(first, second);
+    const std::string_view gdef = bytes.substr(first + second);
+    ShapingReach(gsub, gpos, gdef, glyphs);
+    // With advances, so that substitutions are weighed and the glyphs they
+    // bring in analysed again; a language that picks its language systems.
+    TShapingFont font;
+    font.Advance = [](std::uint32_t glyph) -> std::optional<std::int32_t> {
+        if (glyph % 7 == 6) return std::nullopt;
+        return std::int32_t(glyph * 37 % 2048);
+    };
+    font.Languages = std::vector<std::string>{"SRB "};
+    ShapingReach(gsub, gpos, gdef, glyphs, font);
     return 0;
 }

@@ -7,10 +7,13 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QListView>
+#include <QStandardItemModel>
 #include <QStyleOptionComboBox>
 #include <QValidator>
 #include <algorithm>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 #include "database/answerlist.h"
@@ -61,6 +64,31 @@ void SortForList(QStringList& items, unsigned codePage)
 // check would cost more than the occasional duplicate line.
 constexpr int DuplicateCheckLimit = 100;
 
+// The answers that fit, as their places in the answer list and in its
+// order. A search may look through millions of answers: beyond a few
+// thousand the list is cut into parts, each looked through by a thread of
+// its own; the matchers keep no state between calls.
+std::vector<std::uint32_t> Matches(const TAnswerList& answers, const TVerbiloComboBox::TMatcher& matcher,
+                                   const char* typed, int length)
+{
+    const std::size_t n = answers.size();
+    const unsigned threads = n < 20000 ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::vector<std::uint32_t>> parts(threads);
+    const auto lookThrough = [&](unsigned part) {
+        const std::size_t from = n * part / threads, to = n * (part + 1) / threads;
+        for (std::size_t i = from; i < to; ++i)
+            if (matcher(answers.c_str(i), typed, length) == 1) parts[part].push_back(std::uint32_t(i));
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned part = 1; part < threads; ++part) helpers.emplace_back(lookThrough, part);
+    lookThrough(0);
+    for (std::thread& helper : helpers) helper.join();
+    std::vector<std::uint32_t> found = std::move(parts[0]);
+    for (unsigned part = 1; part < threads; ++part)
+        found.insert(found.end(), parts[part].begin(), parts[part].end());
+    return found;
+}
+
 // A UTF-8 table's field holds bytes, and a character takes one to four of
 // them: an edit that would not fit the field is refused whole, so that no
 // character is ever cut in two.
@@ -89,6 +117,9 @@ TVerbiloComboBox::TVerbiloComboBox(QWidget* parent, int id, TAnswerBoxHost& host
     setCompleter(nullptr);
     setDuplicatesEnabled(true);
     setMaxVisibleItems(10);
+    // Every line of the list is one line of text: the popup is sized
+    // without measuring each of its items.
+    if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
     lineEdit()->installEventFilter(this);
     view()->installEventFilter(this);
     // The edit-change notification goes through the drill window, which
@@ -117,6 +148,13 @@ void TVerbiloComboBox::SetupWindow()
     if (BufferSize > 0 && Host.CodePage().IsUtf8() && !lineEdit()->validator())
         lineEdit()->setValidator(new TByteLimit(lineEdit(), static_cast<int>(BufferSize) - 1));
     ListFilled = 0;
+}
+
+int TVerbiloComboBox::ChoosableCount() const
+{
+    const int items = count();
+    if (items == 0) return 0;
+    return model()->flags(model()->index(items - 1, 0)).testFlag(Qt::ItemIsSelectable) ? items : items - 1;
 }
 
 bool TVerbiloComboBox::ListShown() const { return view()->isVisible(); }
@@ -172,10 +210,18 @@ void TVerbiloComboBox::Search(const TMatcher& matcher, int length, bool dropDown
     // A search before the first idle moment waits for the answers.
     const TAnswerList& answers = Host.Answers();
     const bool checkDuplicates = Host.AnswersMayRepeat();
+    const std::vector<std::uint32_t> matches = Matches(answers, matcher, Buffer.c_str(), length);
+    // The list holds the first ListCap of them: more than that is no list
+    // to choose from, and a line says how many more there are, so that the
+    // learner types on.
     QStringList found;
-    for (std::size_t i = 0; i < answers.size(); ++i) {
-        if (matcher(answers.c_str(i), Buffer.c_str(), length) != 1) continue;
-        QString item = ToText(answers[i]);
+    std::size_t more = 0;
+    for (std::size_t m = 0; m < matches.size(); ++m) {
+        if (found.size() == ListCap) {
+            more = matches.size() - m;
+            break;
+        }
+        QString item = ToText(answers[matches[m]]);
         if (checkDuplicates && found.size() <= DuplicateCheckLimit &&
             found.contains(item, Qt::CaseInsensitive))
             continue;
@@ -186,6 +232,12 @@ void TVerbiloComboBox::Search(const TMatcher& matcher, int length, bool dropDown
     // Filling the list must not count as the user's edit.
     const QString typed = lineEdit()->text();
     addItems(found);
+    if (more > 0) {
+        addItem(QStringLiteral("and %1 more").arg(more));
+        // The line is no answer: it cannot be chosen.
+        if (auto* items = qobject_cast<QStandardItemModel*>(model()))
+            items->item(count() - 1)->setFlags(Qt::NoItemFlags);
+    }
     if (count() == 0 || currentIndex() != -1) {
         setCurrentIndex(-1);
         lineEdit()->setText(typed);
@@ -290,7 +342,7 @@ void TVerbiloComboBox::CmToggleList()
 void TVerbiloComboBox::CmNextItem()
 {
     if (ListFilled) {
-        if (currentIndex() < count() - 1) SelectItem(currentIndex() + 1);
+        if (currentIndex() < ChoosableCount() - 1) SelectItem(currentIndex() + 1);
         return;
     }
     FillByDefault();

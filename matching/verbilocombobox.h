@@ -73,6 +73,11 @@ public:
     std::uint32_t BufferSize;
     int ListFilled = 0;
     int Active = 0;
+    // A search shows at most this many answers; a last line tells how many
+    // more there are.
+    static constexpr int ListCap = 1000;
+    // The items of the list that are answers, before that line.
+    int ChoosableCount() const;
 
 protected:
     // The box keeps the focus for its edit field and hands keys on to it,

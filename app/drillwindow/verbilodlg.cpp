@@ -26,6 +26,7 @@
 #include "app/singledrill/singledrill.h"
 #include "app/statistics/statisticswindow.h"
 #include "app/drillwindow/keyboardstate.h"
+#include "app/drillwindow/firstpaint.h"
 #include "app/editor/wordeditor.h"
 #include "app/drillwindow/verbilostatic.h"
 #include "app/look/zoom.h"
@@ -200,6 +201,15 @@ TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile, const std::string& table, TDBC
     RunClock.start();
     connect(&IdleTimer, &QTimer::timeout, this, [this] { Idle(); });
     IdleTimer.setInterval(0);
+    // The idle work, and whatever else attaches to FirstPainted, waits until
+    // the first question is on the screen.
+    connect(this, &TVerbiloDlg::FirstPainted, this, [this] {
+        if (!DedupDone) IdleTimer.start();
+    });
+    AfterFirstPaint(this, [this] {
+        Painted = true;
+        emit FirstPainted();
+    });
 
     CurrentDlg = this;
     try {
@@ -524,7 +534,9 @@ void TVerbiloDlg::SetupWindow()
 {
     for (QPushButton* button : {ReadyButton, RefuseButton, ContinueButton}) button->setFont(NormalFont());
     PlaceWindow();
-    if (!DedupDone) IdleTimer.start();
+    // The idle work begins once the question has been painted; a timer of
+    // no delay started now would run before the window is even exposed.
+    if (!DedupDone && Painted) IdleTimer.start();
 }
 
 bool TVerbiloDlg::ClaimTable()

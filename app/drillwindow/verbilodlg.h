@@ -121,7 +121,19 @@ public:
     void EvCommand(unsigned id);
 
     bool IdleAction(unsigned idleCount);
+    // Whether the window has been painted once: work that can wait for the
+    // learner to see the question attaches to FirstPainted, and what comes
+    // later than that sees this true.
+    bool FirstPaintDone() const { return Painted; }
 
+signals:
+    // Once, after the first paint of the window has been drawn
+    // (AfterFirstPaint): the moment for work the first question does not
+    // need (the answer list, the removal of its duplicates, anything else
+    // that can wait).
+    void FirstPainted();
+
+public:
     // What the answer boxes ask of the window.
     const TKeys& EntryKeys() const override;
     const TCodePage& CodePage() const override { return Host.CodePage(); }
@@ -248,6 +260,7 @@ private:
     QTimer StatisticsClock;
     QTimer IdleTimer;
     unsigned IdleCount = 0;
+    bool Painted = false;
 };
 
 // The one drill window while it exists, for the program's entry and its

@@ -7,6 +7,7 @@
 #include <QRawFont>
 #include <algorithm>
 #include <climits>
+#include <clocale>
 #include <cmath>
 #include <unordered_set>
 
@@ -35,6 +36,8 @@ TLetters LettersOf(const TCodePage& page)
     }
     return letters;
 }
+
+constexpr std::int32_t Unmeasured = INT32_MIN;
 
 }  // namespace
 
@@ -76,22 +79,61 @@ bool TVerbiloHost::ShiftDown()
 unsigned TVerbiloHost::BoldTextWidth(std::string_view view)
 {
     if (!Prepared) PrepareMeasuring();
-    std::int64_t bound = 0;
-    // A UTF-8 text has no width per byte: it is measured decoded, whole.
-    bool whole = Page.IsUtf8();
-    for (std::size_t i = 0; i < view.size() && !whole; ++i) {
-        const auto byte = static_cast<unsigned char>(view[i]);
-        whole = MeasureWhole[byte];
-        bound += Advance[byte];
-        if (RoundedAdvances) bound += 32;
-        if (i > 0) bound += std::max(0, PairKerning(static_cast<unsigned char>(view[i - 1]), byte));
-    }
     // The layout rounds its width to whole pixels, half up. A text proven
     // no wider than one measured before cannot be the widest: its bound
-    // stands for it.
-    if (!whole && static_cast<unsigned>((bound + 32) >> 6) <= WidestWhole)
-        return static_cast<unsigned>((bound + 32) >> 6);
+    // stands for it. The bound stops as soon as it passes that width.
+    const std::int64_t limit = std::int64_t(WidestWhole) * 64 + 31;
+    std::int64_t bound = 0;
+    unsigned previous = NoSlot;
+    const std::int32_t* advance = Advance.data();
+    std::int32_t* kerning = Kerning.data();
+    const auto add = [&](std::uint16_t slot) {
+        if (slot == NoSlot) return false;
+        bound += advance[slot];
+        if (previous != NoSlot) {
+            const std::int32_t pair = kerning[previous * Slots + slot];
+            bound += pair != Unmeasured ? pair : PairKerning(previous, slot);
+        }
+        previous = slot;
+        return bound <= limit;
+    };
+    bool proven = true;
+    if (!Page.IsUtf8()) {
+        const std::uint16_t* byteSlots = SlotOfCode.data();
+        for (std::size_t i = 0; i < view.size() && proven; ++i)
+            proven = add(byteSlots[static_cast<unsigned char>(view[i])]);
+    } else {
+        for (std::size_t i = 0; i < view.size() && proven;) {
+            const auto lead = static_cast<unsigned char>(view[i]);
+            if (lead < 0x80) {
+                proven = add(SlotOf(lead));
+                ++i;
+                continue;
+            }
+            // Only the two- and three-byte forms reach the code points
+            // bounded here; anything else, malformed sequences included,
+            // is measured whole.
+            const std::size_t length = lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3 : 0;
+            char32_t code = CodeLimit;
+            if (length > 1 && i + length <= view.size()) {
+                code = lead & (length == 2 ? 0x1F : 0x0F);
+                for (std::size_t k = 1; k < length; ++k) {
+                    const auto next = static_cast<unsigned char>(view[i + k]);
+                    code = (next & 0xC0) != 0x80 ? CodeLimit : code << 6 | (next & 0x3F);
+                    if (code == CodeLimit) break;
+                }
+                if (code < (length == 2 ? 0x80u : 0x800u)) code = CodeLimit;
+            }
+            proven = add(code < CodeLimit ? SlotOf(code) : NoSlot);
+            i += length == 0 ? 1 : length;
+        }
+    }
+    if (proven) return static_cast<unsigned>((bound + 32) >> 6);
+    return MeasuredWhole(view);
+}
 
+unsigned TVerbiloHost::MeasuredWhole(std::string_view view)
+{
     const auto [known, added] = Widths.try_emplace(std::string(view), 0);
     if (added) {
         const int width =
@@ -104,8 +146,6 @@ unsigned TVerbiloHost::BoldTextWidth(std::string_view view)
 
 namespace {
 
-constexpr std::int32_t Unmeasured = INT32_MIN;
-
 std::int32_t Sixtyfourths(qreal pixels) { return static_cast<std::int32_t>(std::llround(pixels * 64)); }
 
 QByteArray Table(const QRawFont& font, const char* tag) { return font.fontTable(tag); }
@@ -115,79 +155,167 @@ std::string_view View(const QByteArray& bytes)
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
+// The characters a UTF-8 table's texts are bounded by: those of the
+// alphabets of the code pages, the phonetic letters and the punctuation.
+// Any other character is measured in its text.
+constexpr std::pair<char32_t, char32_t> BoundedRanges[] = {
+    {0x20, 0x7E},     {0xA0, 0x24F},    {0x250, 0x2FF},   {0x370, 0x3FF},
+    {0x400, 0x52F},   {0x1E00, 0x1EFF}, {0x2010, 0x2027}, {0x2030, 0x205E},
+    {0x20A0, 0x20C0}, {0x2100, 0x214F}, {0x2190, 0x21FF}, {0x2200, 0x22FF}};
+
+// Whether the character's texts can be bounded by its advance at all:
+// controls and format characters (the tab, the soft hyphen) are laid out
+// by rules of their own, marks attach to their neighbours, right-to-left
+// letters reorder the text, and a character the font lacks comes from
+// another font.
+bool Boundable(QChar c, const QRawFont& raw)
+{
+    const QChar::Category category = c.category();
+    if (category >= QChar::Mark_NonSpacing && category <= QChar::Mark_Enclosing) return false;
+    if (category >= QChar::Separator_Line && category <= QChar::Other_NotAssigned) return false;
+    const QChar::Direction direction = c.direction();
+    if (direction == QChar::DirR || direction == QChar::DirAL || direction == QChar::DirRLE ||
+        direction == QChar::DirRLO || direction == QChar::DirRLI)
+        return false;
+    return raw.supportsCharacter(c);
+}
+
+// The language the shaper takes its language systems from: the locale of
+// character handling, as the C library has it.
+std::optional<std::vector<std::string>> ShaperLanguages()
+{
+    const char* locale = std::setlocale(LC_CTYPE, nullptr);
+    return OpenTypeLanguages(locale ? locale : "C");
+}
+
 }  // namespace
 
-std::int32_t TVerbiloHost::PairKerning(unsigned char first, unsigned char second)
+std::int32_t TVerbiloHost::PairKerning(unsigned first, unsigned second)
 {
-    std::int32_t& kerning = Kerning[first * 256u + second];
+    std::int32_t& kerning = Kerning[first * Slots + second];
     if (kerning == Unmeasured) {
-        const QString pair = QString(Characters[first]) + Characters[second];
-        kerning = Sixtyfourths(QFontMetricsF(BoldFontAtActualSize()).horizontalAdvance(pair)) -
-                  Advance[first] - Advance[second];
-        // Two roundings of adjusted advances lie between this and the
-        // kerning itself.
-        if (RoundedAdvances) kerning += 64;
+        const QString pair = SlotText[first] + SlotText[second];
+        // The advances without their allowance for rounding; two roundings
+        // of adjusted advances lie between this and the kerning itself.
+        const std::int32_t allowance = RoundedAdvances ? 32 : 0;
+        std::int32_t measured = Sixtyfourths(Metrics->horizontalAdvance(pair)) -
+                                (Advance[first] - allowance) - (Advance[second] - allowance);
+        if (RoundedAdvances) measured += 64;
+        kerning = std::max(0, measured);
     }
     return kerning;
+}
+
+std::uint16_t TVerbiloHost::NewSlot(char32_t code)
+{
+    std::uint16_t& slot = SlotOfCode[code];
+    // A code point seen for the first time takes the next slot.
+    if (SlotsUsed == Slots) return slot = NoSlot;
+    slot = static_cast<std::uint16_t>(SlotsUsed++);
+    const QString text = QString(QChar(static_cast<char16_t>(code)));
+    SlotText[slot] = text;
+    Advance[slot] = Sixtyfourths(Metrics->horizontalAdvance(text)) + (RoundedAdvances ? 32 : 0);
+    return slot;
 }
 
 void TVerbiloHost::PrepareMeasuring()
 {
     Prepared = true;
-    MeasureWhole.fill(true);
-    Advance.fill(0);
-    Kerning.assign(256 * 256, Unmeasured);
     WidestWhole = 0;
+    SlotsUsed = 0;
+    Kerning.assign(std::size_t(Slots) * Slots, Unmeasured);
+    const bool utf8 = Page.IsUtf8();
+    SlotOfCode.assign(utf8 ? CodeLimit : 256, NoSlot);
 
     const QFont& font = BoldFontAtActualSize();
+    Metrics.emplace(font);
     const QRawFont raw = QRawFont::fromFont(font);
     if (!raw.isValid()) return;
     // Tables of another layout model, where nothing here is proven.
     for (const char* other : {"morx", "mort", "kerx"})
         if (!Table(raw, other).isEmpty()) return;
 
-    const QFontMetricsF metrics(font);
-    std::array<std::uint32_t, 256> glyphOf{};
-    std::unordered_set<std::uint32_t> glyphs;
-    bool fractional = false;
-    for (unsigned b = 0; b < 256; ++b) {
-        const QString text = QString::fromStdString(Page.Utf8Of(static_cast<unsigned char>(b)));
-        if (text.size() != 1) continue;
-        const QChar c = text.at(0);
-        // Controls and format characters (the tab, the soft hyphen) are
-        // laid out by rules of their own, marks attach to their neighbours,
-        // right-to-left letters reorder the text, and a character the font
-        // lacks comes from another font.
-        const QChar::Category category = c.category();
-        if (category >= QChar::Mark_NonSpacing && category <= QChar::Mark_Enclosing) continue;
-        if (category >= QChar::Separator_Line && category <= QChar::Other_NotAssigned) continue;
-        const QChar::Direction direction = c.direction();
-        if (direction == QChar::DirR || direction == QChar::DirAL || direction == QChar::DirRLE ||
-            direction == QChar::DirRLO || direction == QChar::DirRLI)
-            continue;
-        if (!raw.supportsCharacter(c)) continue;
-        const QList<quint32> glyph = raw.glyphIndexesForString(text);
-        if (glyph.size() != 1 || glyph[0] == 0) continue;
-        Characters[b] = c;
-        glyphOf[b] = glyph[0];
-        glyphs.insert(glyph[0]);
-        Advance[b] = Sixtyfourths(metrics.horizontalAdvance(text));
-        fractional |= Advance[b] % 64 != 0;
-        MeasureWhole[b] = false;
+    // The characters that may be bounded and their glyphs.
+    std::vector<std::pair<char32_t, QChar>> candidates;
+    if (utf8) {
+        for (const auto& [first, last] : BoundedRanges)
+            for (char32_t code = first; code <= last; ++code)
+                candidates.emplace_back(code, QChar(static_cast<char16_t>(code)));
+    } else {
+        for (unsigned b = 0; b < 256; ++b) {
+            const QString text = QString::fromStdString(Page.Utf8Of(static_cast<unsigned char>(b)));
+            if (text.size() == 1) candidates.emplace_back(b, text.at(0));
+        }
     }
+    std::vector<std::pair<char32_t, QChar>> boundable;
+    QString characters;
+    for (const auto& candidate : candidates)
+        if (Boundable(candidate.second, raw)) {
+            boundable.push_back(candidate);
+            characters += candidate.second;
+        }
+    const QList<quint32> glyphList = raw.glyphIndexesForString(characters);
+    if (glyphList.size() != characters.size()) return;
+    std::unordered_set<std::uint32_t> glyphs;
+    std::unordered_map<std::uint32_t, QChar> characterOf;
+    for (qsizetype i = 0; i < glyphList.size(); ++i)
+        if (glyphList[i] != 0) {
+            glyphs.insert(glyphList[i]);
+            characterOf.emplace(glyphList[i], boundable[std::size_t(i)].second);
+        }
+
+    const QFontMetricsF metrics(font);
     // Where every character's width is whole pixels, the layout may be
     // rounding each advance after kerning.
+    bool fractional = false;
+    for (std::size_t i = 0; i < boundable.size() && i < 256 && !fractional; ++i)
+        fractional = Sixtyfourths(metrics.horizontalAdvance(boundable[i].second)) % 64 != 0;
     RoundedAdvances = !fractional;
 
     const QByteArray gsub = Table(raw, "GSUB");
     const QByteArray gpos = Table(raw, "GPOS");
     const QByteArray gdef = Table(raw, "GDEF");
-    const TShapingReach reach = ShapingReach(View(gsub), View(gpos), View(gdef), glyphs);
+    TShapingFont shapingFont;
+    shapingFont.Languages = ShaperLanguages();
+    shapingFont.Advance = [&raw](std::uint32_t glyph) -> std::optional<std::int32_t> {
+        const QList<QPointF> advances = raw.advancesForGlyphIndexes({glyph}, QRawFont::UseDesignMetrics);
+        if (advances.size() != 1) return std::nullopt;
+        return Sixtyfourths(advances[0].x());
+    };
+    const TShapingReach reach = ShapingReach(View(gsub), View(gpos), View(gdef), glyphs, shapingFont);
     // The older kerning table is used where the positioning table does not
     // kern; its forms are not read here.
     const bool olderKerning = !Table(raw, "kern").isEmpty() && !reach.KernsByPositioning;
-    for (unsigned b = 0; b < 256; ++b)
-        if (!reach.Known || olderKerning || reach.Touched.count(glyphOf[b])) MeasureWhole[b] = true;
+    if (!reach.Known || olderKerning) return;
+
+    std::unordered_set<std::uint32_t> whole = reach.Touched;
+    // A ligature let through stands for its parts at no more than their
+    // advances as the layout gives them, rounding and all.
+    for (const std::vector<std::uint32_t>& parts : reach.Ligatures) {
+        QString text;
+        std::int32_t sum = 0;
+        for (const std::uint32_t part : parts) {
+            const auto c = characterOf.find(part);
+            if (c == characterOf.end()) break;
+            text += c->second;
+            sum += Sixtyfourths(metrics.horizontalAdvance(c->second));
+        }
+        if (text.size() != qsizetype(parts.size()) || Sixtyfourths(metrics.horizontalAdvance(text)) > sum)
+            whole.insert(parts.front());
+    }
+    for (std::size_t i = 0; i < boundable.size(); ++i) {
+        const std::uint32_t glyph = glyphList[qsizetype(i)];
+        if (glyph == 0 || whole.count(glyph)) continue;
+        const char32_t code = boundable[i].first;
+        if (utf8) {
+            SlotOfCode[code] = Unseen;
+        } else {
+            SlotOfCode[code] = static_cast<std::uint16_t>(code);
+            SlotText[code] = QString(boundable[i].second);
+            Advance[code] =
+                Sixtyfourths(metrics.horizontalAdvance(SlotText[code])) + (RoundedAdvances ? 32 : 0);
+        }
+    }
 }
 
 int TVerbiloHost::RunOptionsDialog(TOptions& options) { return RunOptions(nullptr, options); }
@@ -203,6 +331,7 @@ void TVerbiloHost::EndWait()
     // The scan is over, and no width is asked for until the next one.
     std::unordered_map<std::string, unsigned>().swap(Widths);
     std::vector<std::int32_t>().swap(Kerning);
+    std::vector<std::uint16_t>().swap(SlotOfCode);
     Prepared = false;
 }
 

@@ -2,8 +2,11 @@
 
 #include <QChar>
 #include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -53,22 +56,42 @@ private:
     // start-up, so a text is measured whole only when a bound proven for
     // the font (its characters' advances and the widening kerning of its
     // neighbouring pairs, where the font's tables allow nothing else to
-    // happen to its characters) does not show it narrower than the widest
-    // measured so far. Texts with a character the tables allow more to are
-    // always measured whole; each distinct text once.
+    // widen it) does not show it narrower than the widest measured so far.
+    // Texts with a character the tables allow more to are always measured
+    // whole; each distinct text once. A UTF-8 text is bounded code point by
+    // code point, as a text of a single-byte code page is byte by byte.
     void PrepareMeasuring();
-    std::int32_t PairKerning(unsigned char first, unsigned char second);
+    // The slot of a code point in the tables of the bound; NoSlot for one
+    // whose texts are measured whole.
+    std::uint16_t SlotOf(char32_t code)
+    {
+        const std::uint16_t slot = SlotOfCode[code];
+        return slot != Unseen ? slot : NewSlot(code);
+    }
+    std::uint16_t NewSlot(char32_t code);
+    std::int32_t PairKerning(unsigned first, unsigned second);
+    unsigned MeasuredWhole(std::string_view view);
 
+    static constexpr unsigned Slots = 512;
+    static constexpr std::uint16_t NoSlot = 0xFFFF;
+    static constexpr std::uint16_t Unseen = 0xFFFE;
     bool Prepared = false;
-    std::array<QChar, 256> Characters{};
-    std::array<bool, 256> MeasureWhole{};
-    // In 1/64 pixel, the unit of the text layout.
-    std::array<std::int32_t, 256> Advance{};
+    // By byte, or by code point below CodeLimit in UTF-8.
+    std::vector<std::uint16_t> SlotOfCode;
+    static constexpr char32_t CodeLimit = 0x3000;
+    unsigned SlotsUsed = 0;
+    std::array<QString, Slots> SlotText{};
+    // In 1/64 pixel, the unit of the text layout, with the allowance for
+    // rounding included.
+    std::array<std::int32_t, Slots> Advance{};
+    // The widening part of each pair's kerning, with its allowance.
     std::vector<std::int32_t> Kerning;
     // Each glyph's advance may be rounded after kerning: the bound allows
     // for that rounding.
     bool RoundedAdvances = false;
     unsigned WidestWhole = 0;
     std::unordered_map<std::string, unsigned> Widths;
+    // The bold font's metrics, made once per scan.
+    std::optional<QFontMetricsF> Metrics;
     int WaitDepth = 0;
 };

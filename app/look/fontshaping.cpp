@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <optional>
+#include <string>
+#include <unordered_map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -62,12 +66,38 @@ private:
     bool Good = true;
 };
 
+// What one pass over both tables finds beyond the touched glyphs: the
+// glyphs that substitutions let through bring in, and what reaches them.
+struct TPass {
+    const TShapingFont* Font = nullptr;
+    // The set sorted, for the ranges of coverages and class definitions.
+    std::vector<std::uint32_t> Sorted;
+    // Glyph -> the glyphs of the set it may stand for in a text.
+    std::unordered_map<std::uint32_t, std::unordered_set<std::uint32_t>> Origins;
+    std::unordered_set<std::uint32_t> Brought;
+    struct TLigature {
+        std::vector<std::uint32_t> Parts;
+        std::uint32_t Glyph;
+    };
+    std::vector<TLigature> Ligatures;
+    std::unordered_set<std::uint32_t> LigatureGlyphs;
+    // Ligature glyphs that a pair kerning may move.
+    std::unordered_set<std::uint32_t> Kerned;
+
+    // Whether substitutions can be weighed at all.
+    bool Measures() const { return Font && Font->Advance; }
+    std::optional<std::int32_t> Advance(std::uint32_t glyph) const
+    {
+        return Measures() ? Font->Advance(glyph) : std::nullopt;
+    }
+};
+
 // One table's analysis: GSUB or GPOS.
 class TLookups {
 public:
     TLookups(std::string_view bytes, bool positioning, const std::unordered_set<std::uint32_t>& glyphs,
-             TShapingReach& reach)
-        : Table(bytes), Positioning(positioning), Glyphs(glyphs), Reach(reach)
+             TShapingReach& reach, TPass& pass)
+        : Table(bytes), Positioning(positioning), Glyphs(glyphs), Reach(reach), Pass(pass)
     {
     }
 
@@ -77,12 +107,14 @@ public:
     {
         const std::size_t features = Table.U16(6);
         const std::size_t lookups = Table.U16(8);
-        const std::set<std::uint32_t> required = RequiredFeatures();
+        std::set<std::uint32_t> required;
+        const std::set<std::uint32_t> chosen = ChosenFeatures(required);
         std::set<std::uint32_t> applied;
         const std::uint32_t featureCount = Table.U16(features);
         for (std::uint32_t i = 0; i < featureCount && Table.Ok(); ++i) {
             const std::size_t record = features + 2 + 6 * std::size_t(i);
             if (Positioning && Table.Tag(record) == "kern") Reach.KernsByPositioning = true;
+            if (!chosen.count(i)) continue;
             if (!AppliedUnasked(Table.Tag(record)) && !required.count(i)) continue;
             const std::size_t feature = features + Table.U16(record + 4);
             const std::uint32_t indexCount = Table.U16(feature + 2);
@@ -106,26 +138,40 @@ public:
     int PairLookups = 0;
 
 private:
-    // A language system may name one feature that always applies,
-    // whatever its tag.
-    std::set<std::uint32_t> RequiredFeatures()
+    // The features of the language systems a shaper may choose, in every
+    // script: the default one and those of its language. A language
+    // system may name one feature that always applies, whatever its tag
+    // (`required`).
+    std::set<std::uint32_t> ChosenFeatures(std::set<std::uint32_t>& required)
     {
-        std::set<std::uint32_t> required;
+        std::set<std::uint32_t> chosen;
         const std::size_t scripts = Table.U16(4);
         const std::uint32_t scriptCount = Table.U16(scripts);
         const auto take = [&](std::size_t langSys) {
             const std::uint32_t index = Table.U16(langSys + 2);
-            if (index != 0xFFFF) required.insert(index);
+            if (index != 0xFFFF) {
+                required.insert(index);
+                chosen.insert(index);
+            }
+            const std::uint32_t count = Table.U16(langSys + 4);
+            for (std::uint32_t k = 0; k < count && Table.Ok(); ++k)
+                chosen.insert(Table.U16(langSys + 6 + 2 * std::size_t(k)));
         };
+        const auto* languages = Pass.Font && Pass.Font->Languages ? &*Pass.Font->Languages : nullptr;
         for (std::uint32_t i = 0; i < scriptCount && Table.Ok(); ++i) {
             const std::size_t script = scripts + Table.U16(scripts + 2 + 6 * std::size_t(i) + 4);
             const std::uint32_t defaultLangSys = Table.U16(script);
             if (defaultLangSys != 0) take(script + defaultLangSys);
             const std::uint32_t langSysCount = Table.U16(script + 2);
-            for (std::uint32_t j = 0; j < langSysCount && Table.Ok(); ++j)
-                take(script + Table.U16(script + 4 + 6 * std::size_t(j) + 4));
+            for (std::uint32_t j = 0; j < langSysCount && Table.Ok(); ++j) {
+                const std::size_t record = script + 4 + 6 * std::size_t(j);
+                if (languages &&
+                    std::find(languages->begin(), languages->end(), Table.Tag(record)) == languages->end())
+                    continue;
+                take(script + Table.U16(record + 4));
+            }
         }
-        return required;
+        return chosen;
     }
 
     // The glyphs of the set that a coverage table holds, with their
@@ -143,8 +189,9 @@ private:
                 const std::size_t range = at + 4 + 6 * std::size_t(i);
                 const std::uint32_t first = Table.U16(range), last = Table.U16(range + 2);
                 const std::uint32_t index = Table.U16(range + 4);
-                for (const std::uint32_t glyph : Glyphs)
-                    if (glyph >= first && glyph <= last) hits.emplace_back(glyph, index + glyph - first);
+                for (auto g = std::lower_bound(Pass.Sorted.begin(), Pass.Sorted.end(), first);
+                     g != Pass.Sorted.end() && *g <= last; ++g)
+                    hits.emplace_back(*g, index + *g - first);
             } else {
                 Table.Fail();  // an unknown format
             }
@@ -203,11 +250,11 @@ private:
             for (std::uint32_t i = 0; i < count && Table.Ok(); ++i) {
                 const std::size_t range = classDef + 4 + 6 * std::size_t(i);
                 const std::uint32_t first = Table.U16(range), last = Table.U16(range + 2);
-                for (const std::uint32_t glyph : Glyphs)
-                    if (glyph >= first && glyph <= last) {
-                        classes.insert(Table.U16(range + 4));
-                        listed.insert(glyph);
-                    }
+                for (auto g = std::lower_bound(Pass.Sorted.begin(), Pass.Sorted.end(), first);
+                     g != Pass.Sorted.end() && *g <= last; ++g) {
+                    classes.insert(Table.U16(range + 4));
+                    listed.insert(*g);
+                }
             }
         } else {
             Table.Fail();
@@ -299,9 +346,13 @@ private:
         const std::uint32_t format = Table.U16(at);
         const std::uint32_t context = Positioning ? 7 : 5;
         const std::uint32_t chained = Positioning ? 8 : 6;
-        if (Positioning && type == 2) return !Covered(at + Table.U16(at + 2)).empty();
+        if (Positioning && type == 2) return PairKerning(at, format);
         if (!Positioning && type == 4) {
             Ligatures(at);
+            return false;
+        }
+        if (!Positioning && type == 1 && Pass.Measures()) {
+            SingleSubstitution(at, format);
             return false;
         }
         if (type == context || type == chained) {
@@ -322,6 +373,76 @@ private:
         return false;
     }
 
+    // A substitute no wider than the glyph it replaces narrows a text or
+    // leaves it as it was; it joins the set for the lookups after.
+    void SingleSubstitution(std::size_t at, std::uint32_t format)
+    {
+        if (format != 1 && format != 2) {
+            Table.Fail();
+            return;
+        }
+        const std::uint32_t delta = Table.U16(at + 4);
+        const std::uint32_t count = Table.U16(at + 4);
+        for (const auto& [glyph, index] : Covered(at + Table.U16(at + 2))) {
+            if (format == 2 && index >= count) {
+                Table.Fail();
+                return;
+            }
+            const std::uint32_t substitute =
+                format == 1 ? (glyph + delta) & 0xFFFF : Table.U16(at + 6 + 2 * std::size_t(index));
+            const auto from = Pass.Advance(glyph), to = Pass.Advance(substitute);
+            if (!from || !to || *to > *from) {
+                Reach.Touched.insert(glyph);
+                continue;
+            }
+            Pass.Origins[substitute].insert(glyph);
+            if (!Glyphs.count(substitute)) Pass.Brought.insert(substitute);
+        }
+    }
+
+    // Pair kerning: true when it reaches the set. Of the ligature glyphs
+    // it notes those it may move, first or second in a pair.
+    bool PairKerning(std::size_t at, std::uint32_t format)
+    {
+        const auto hits = Covered(at + Table.U16(at + 2));
+        if (hits.empty() || Pass.LigatureGlyphs.empty()) return !hits.empty();
+        for (const auto& hit : hits)
+            if (Pass.LigatureGlyphs.count(hit.first)) Pass.Kerned.insert(hit.first);
+        const std::uint32_t format1 = Table.U16(at + 4), format2 = Table.U16(at + 6);
+        const std::size_t valueSize =
+            2 * std::size_t(std::popcount(format1 & 0xFFFF) + std::popcount(format2 & 0xFFFF));
+        if (format == 1) {
+            for (const auto& [glyph, index] : hits) {
+                const std::size_t set = at + Table.U16(at + 10 + 2 * std::size_t(index));
+                const std::uint32_t count = Table.U16(set);
+                for (std::uint32_t i = 0; i < count && Table.Ok(); ++i) {
+                    const std::uint32_t second = Table.U16(set + 2 + (2 + valueSize) * std::size_t(i));
+                    if (Pass.LigatureGlyphs.count(second)) Pass.Kerned.insert(second);
+                }
+            }
+        } else if (format == 2) {
+            const std::size_t classes1 = at + Table.U16(at + 8), classes2 = at + Table.U16(at + 10);
+            const std::uint32_t count1 = Table.U16(at + 12), count2 = Table.U16(at + 14);
+            std::set<std::uint32_t> firstClasses;
+            for (const auto& hit : hits) firstClasses.insert(ClassOf(classes1, hit.first));
+            for (const std::uint32_t ligature : Pass.LigatureGlyphs) {
+                const std::uint32_t second = ClassOf(classes2, ligature);
+                for (const std::uint32_t first : firstClasses) {
+                    if (first >= count1 || second >= count2) {
+                        Table.Fail();
+                        return true;
+                    }
+                    const std::size_t record = at + 16 + (std::size_t(first) * count2 + second) * valueSize;
+                    for (std::size_t b = 0; b < valueSize; b += 2)
+                        if (Table.U16(record + b) != 0) Pass.Kerned.insert(ligature);
+                }
+            }
+        } else {
+            Table.Fail();
+        }
+        return true;
+    }
+
     // A ligature forms only where all its parts are glyphs of the set.
     void Ligatures(std::size_t at)
     {
@@ -334,9 +455,22 @@ private:
                 const std::size_t ligature = set + Table.U16(set + 2 + 2 * std::size_t(i));
                 const std::uint32_t parts = Table.U16(ligature + 2);
                 bool forms = parts > 0;
-                for (std::uint32_t p = 1; p < parts && forms; ++p)
-                    forms = Glyphs.count(Table.U16(ligature + 4 + 2 * std::size_t(p - 1))) != 0;
-                if (forms) Reach.Touched.insert(glyph);
+                std::vector<std::uint32_t> partGlyphs{glyph};
+                for (std::uint32_t p = 1; p < parts && forms; ++p) {
+                    partGlyphs.push_back(Table.U16(ligature + 4 + 2 * std::size_t(p - 1)));
+                    forms = Glyphs.count(partGlyphs.back()) != 0;
+                }
+                if (!forms) continue;
+                if (!Pass.Measures()) {
+                    Reach.Touched.insert(glyph);
+                    continue;
+                }
+                // Decided once the whole set is known: see ShapingReach.
+                const std::uint32_t formed = Table.U16(ligature);
+                Pass.Ligatures.push_back({std::move(partGlyphs), formed});
+                Pass.LigatureGlyphs.insert(formed);
+                Pass.Origins[formed].insert(glyph);
+                if (!Glyphs.count(formed)) Pass.Brought.insert(formed);
             }
         }
     }
@@ -345,6 +479,7 @@ private:
     bool Positioning;
     const std::unordered_set<std::uint32_t>& Glyphs;
     TShapingReach& Reach;
+    TPass& Pass;
 };
 
 // Marks are skipped over by the pair kerning, which then kerns glyphs that
@@ -381,15 +516,83 @@ bool TouchMarks(std::string_view gdef, const std::unordered_set<std::uint32_t>& 
 TShapingReach ShapingReach(std::string_view gsub, std::string_view gpos, std::string_view gdef,
                            const std::unordered_set<std::uint32_t>& glyphs)
 {
-    TShapingReach reach;
-    if (!gdef.empty() && !TouchMarks(gdef, glyphs, reach)) reach.Known = false;
-    if (!gsub.empty()) {
-        TLookups substitutions(gsub, false, glyphs, reach);
-        if (!substitutions.Run()) reach.Known = false;
+    return ShapingReach(gsub, gpos, gdef, glyphs, TShapingFont{});
+}
+
+TShapingReach ShapingReach(std::string_view gsub, std::string_view gpos, std::string_view gdef,
+                           const std::unordered_set<std::uint32_t>& glyphs, const TShapingFont& font)
+{
+    // The glyphs that substitutions bring in are analysed with the set
+    // until no more come; a few rounds suffice for any real font.
+    std::unordered_set<std::uint32_t> set = glyphs;
+    for (int round = 0; round < 8; ++round) {
+        TShapingReach reach;
+        TPass pass;
+        pass.Font = &font;
+        pass.Sorted.assign(set.begin(), set.end());
+        std::sort(pass.Sorted.begin(), pass.Sorted.end());
+        // The ligature glyphs are known from the first table before the
+        // second is read: substitution before positioning.
+        if (!gdef.empty() && !TouchMarks(gdef, set, reach)) reach.Known = false;
+        if (!gsub.empty()) {
+            TLookups substitutions(gsub, false, set, reach, pass);
+            if (!substitutions.Run()) reach.Known = false;
+        }
+        if (!gpos.empty()) {
+            TLookups positions(gpos, true, set, reach, pass);
+            if (!positions.Run() || positions.PairLookups > 1) reach.Known = false;
+        }
+        if (!reach.Known) return reach;
+        if (!pass.Brought.empty()) {
+            set.insert(pass.Brought.begin(), pass.Brought.end());
+            continue;
+        }
+        // A ligature lets its parts through when it is no wider than they
+        // are, and nothing else reaches its glyph: no lookup begins at it
+        // and no kerning moves it.
+        for (const TPass::TLigature& ligature : pass.Ligatures) {
+            std::int64_t parts = 0;
+            bool harmless = !reach.Touched.count(ligature.Glyph) && !pass.Kerned.count(ligature.Glyph);
+            for (const std::uint32_t part : ligature.Parts) {
+                const auto advance = font.Advance(part);
+                harmless = harmless && advance.has_value() && glyphs.count(part) != 0;
+                parts += advance.value_or(0);
+            }
+            const auto formed = font.Advance(ligature.Glyph);
+            if (harmless && formed && *formed <= parts)
+                reach.Ligatures.push_back(ligature.Parts);
+            else
+                reach.Touched.insert(ligature.Parts.front());
+        }
+        // What reaches a glyph brought in reaches the glyphs it stands for.
+        std::vector<std::uint32_t> pending(reach.Touched.begin(), reach.Touched.end());
+        while (!pending.empty()) {
+            const std::uint32_t glyph = pending.back();
+            pending.pop_back();
+            const auto origins = pass.Origins.find(glyph);
+            if (origins == pass.Origins.end()) continue;
+            for (const std::uint32_t origin : origins->second)
+                if (reach.Touched.insert(origin).second) pending.push_back(origin);
+        }
+        return reach;
     }
-    if (!gpos.empty()) {
-        TLookups positions(gpos, true, glyphs, reach);
-        if (!positions.Run() || positions.PairLookups > 1) reach.Known = false;
-    }
-    return reach;
+    TShapingReach unknown;
+    unknown.Known = false;
+    return unknown;
+}
+
+std::optional<std::vector<std::string>> OpenTypeLanguages(std::string_view locale)
+{
+    const std::string_view language = locale.substr(0, locale.find_first_of("_.@"));
+    if (language.empty() || language == "C" || language == "POSIX") return std::vector<std::string>{};
+    // The languages of the code pages the tables are kept in.
+    static const std::pair<std::string_view, std::string_view> known[] = {
+        {"be", "BEL "}, {"bg", "BGR "}, {"cs", "CSY "}, {"da", "DAN "}, {"de", "DEU "}, {"el", "ELL "},
+        {"en", "ENG "}, {"es", "ESP "}, {"et", "ETI "}, {"fi", "FIN "}, {"fr", "FRA "}, {"hr", "HRV "},
+        {"hu", "HUN "}, {"it", "ITA "}, {"kk", "KAZ "}, {"lt", "LTH "}, {"lv", "LVI "}, {"mk", "MKD "},
+        {"nl", "NLD "}, {"pl", "PLK "}, {"pt", "PTG "}, {"ro", "ROM "}, {"ru", "RUS "}, {"sk", "SKY "},
+        {"sl", "SLV "}, {"sr", "SRB "}, {"sv", "SVE "}, {"tr", "TRK "}, {"uk", "UKR "}};
+    for (const auto& [code, tag] : known)
+        if (language == code) return std::vector<std::string>{std::string(tag)};
+    return std::nullopt;
 }

@@ -1,6 +1,8 @@
 // Opening the word table: the open loop, the structure checks with their
 // messages, and the scan that counts due records and collects the answers.
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "database/dbfheader.h"
@@ -621,4 +623,142 @@ TEST_F(OpenTest, FieldsAreCountedToTheTerminatorNotFromTheHeaderLength)
     ASSERT_TRUE(db->IsOpen()) << (Host.Problems.empty() ? "" : Host.Problems[0]);
     EXPECT_EQ(db->TranslationCount(), 2u);
     EXPECT_EQ(db->AnswerList(), (std::vector<std::string>{"Haus", "maison"}));
+}
+
+namespace {
+
+// A field's text as a C string read from the field with its trailing
+// blanks turned into NULs: blanks before a NUL stay.
+std::string FieldTextOf(std::string bytes)
+{
+    while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
+    return bytes.substr(0, bytes.find('\0'));
+}
+
+}  // namespace
+
+// Fields of widths on either side of the blocks the trimming reads, with
+// texts of every length, blanks inside them and NUL bytes anywhere.
+TEST_F(OpenTest, TranslationsAreTrimmedAndEndAtANulInFieldsOfAnyWidth)
+{
+    for (const unsigned width : {1u, 5u, 8u, 15u, 16u, 17u, 24u, 33u, 40u}) {
+        SCOPED_TRACE(width);
+        std::vector<std::string> fields;
+        for (unsigned length = 0; length <= width; ++length)
+            for (const int nul : {-1, 0, int(length / 2), int(length), int(width) - 1}) {
+                std::string bytes(width, ' ');
+                for (unsigned i = 0; i < length; ++i) bytes[i] = i % 5 == 2 ? ' ' : char('a' + i % 26);
+                if (nul >= 0 && unsigned(nul) < width) bytes[std::size_t(nul)] = '\0';
+                fields.push_back(bytes);
+            }
+        MakeTable("WORD C(4); T1 C(" + std::to_string(width) + "); LASTCHANGE D; COUNT N(2,0)",
+                  std::vector<testsupport::TRow>(fields.size(), testsupport::TRow{{"w", "x"}}));
+        std::vector<unsigned char> table = testsupport::ReadBytes(TablePath);
+        const testsupport::TTableLayout layout = testsupport::ReadLayout(TablePath);
+        std::vector<std::string> expected;
+        for (std::size_t r = 0; r < fields.size(); ++r) {
+            std::copy(fields[r].begin(), fields[r].end(),
+                      table.begin() + static_cast<std::ptrdiff_t>(layout.RecordOffset(std::uint32_t(r)) + 5));
+            if (!FieldTextOf(fields[r]).empty()) expected.push_back(FieldTextOf(fields[r]));
+        }
+        testsupport::WriteBytes(TablePath, table);
+        auto db = OpenTable();
+        ASSERT_TRUE(db->IsOpen());
+        EXPECT_EQ(db->DueCount(), fields.size());
+        EXPECT_EQ(db->AnswerList(), expected);
+    }
+}
+
+// Dates and counts as other programs write them: blank, digits, blanks
+// before the digits, a sign; each group is read as atol reads it ("2024 314"
+// is 14 March, a COUNT of -1 is far beyond any maximum).
+TEST_F(OpenTest, LastChangeAndCountAreReadInEveryForm)
+{
+    Options->MaximumCount = 10;
+    Options->Ages = {TAge{1, 30}};
+    const struct {
+        const char* date;
+        const char* count;
+        bool due;
+    } cases[] = {{"        ", "  ", true},  {"20240314", " 1", false}, {"20240314", "01", false},
+                 {"20240314", "1 ", false}, {"20240214", " 1", true},  {"20240214", "10", false},
+                 {"2024 314", " 1", false}, {" 2024031", " 1", true},  {"20240314", "-1", false},
+                 {"20240314", "+1", false}, {"20241301", " 1", true},  {"20240314", " 0", true}};
+    std::vector<testsupport::TRow> rows;
+    for (std::size_t i = 0; i < std::size(cases); ++i) rows.push_back({{"w", "t" + std::to_string(i)}});
+    MakeTable(PlainFields, rows);
+    std::vector<unsigned char> table = testsupport::ReadBytes(TablePath);
+    const testsupport::TTableLayout layout = testsupport::ReadLayout(TablePath);
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::uint64_t end = layout.RecordOffset(std::uint32_t(i)) + layout.RecordLength;
+        std::copy(cases[i].date, cases[i].date + 8, table.begin() + static_cast<std::ptrdiff_t>(end - 10));
+        std::copy(cases[i].count, cases[i].count + 2, table.begin() + static_cast<std::ptrdiff_t>(end - 2));
+        if (cases[i].due) expected.push_back("t" + std::to_string(i));
+    }
+    testsupport::WriteBytes(TablePath, table);
+    auto db = OpenTable();
+    ASSERT_TRUE(db->IsOpen());
+    EXPECT_EQ(db->AnswerList(), expected);
+}
+
+// A table large enough to be read in parts by several threads: the due
+// count, the widest translation and the answer list in file order are
+// those of a walk record by record, whether the list waits or not.
+TEST_F(OpenTest, ALargeTableReadInPartsGivesWhatARecordByRecordWalkGives)
+{
+    Options->Ages = {TAge{1, 30}};
+    const std::uint32_t records = 150001;
+    MakeTable("WORD C(6); T1 C(14); T2 C(14); LASTCHANGE D; COUNT N(2,0)", {{{"w", "x", "y"}}});
+    testsupport::ExpandTable(TablePath, records);
+    std::vector<unsigned char> table = testsupport::ReadBytes(TablePath);
+    const testsupport::TTableLayout layout = testsupport::ReadLayout(TablePath);
+    std::uint32_t due = 0;
+    unsigned widest = 0;
+    std::vector<std::string> answers;
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+    for (std::uint32_t r = 0; r < records; ++r) {
+        char* record = reinterpret_cast<char*>(table.data() + layout.RecordOffset(r));
+        std::string fields[2];
+        for (std::string& text : fields) {
+            const unsigned length = next() % 15;
+            for (unsigned i = 0; i < length; ++i) text += char(i % 4 == 3 ? ' ' : 'a' + next() % 26);
+        }
+        for (int f = 0; f < 2; ++f) {
+            std::string bytes = fields[f];
+            bytes.resize(14, ' ');
+            std::memcpy(record + 7 + 14 * f, bytes.data(), 14);
+        }
+        const unsigned kind = next() % 5;
+        const bool deleted = kind == 0;
+        const bool resting = kind == 1;  // answered yesterday: rests for 30 days
+        const bool learned = kind == 2;
+        record[0] = deleted ? '*' : ' ';
+        std::memcpy(record + layout.RecordLength - 10, resting || learned ? "20240314" : "        ", 8);
+        std::memcpy(record + layout.RecordLength - 2, learned ? "10" : resting ? " 3" : "  ", 2);
+        if (deleted || resting || learned) continue;
+        ++due;
+        for (std::string& text : fields) {
+            while (!text.empty() && text.back() == ' ') text.pop_back();
+            if (text.empty()) continue;
+            widest = std::max(widest, unsigned(text.size()) * 7);
+            answers.push_back(text);
+        }
+    }
+    testsupport::WriteBytes(TablePath, table);
+    for (const bool defer : {false, true}) {
+        SCOPED_TRACE(defer ? "the list waits" : "the list at once");
+        Host.Defer = defer;
+        auto db = OpenTable();
+        ASSERT_TRUE(db->IsOpen());
+        EXPECT_EQ(db->DueCount(), due);
+        EXPECT_EQ(db->WidestTranslation(), widest);
+        if (defer) {
+            EXPECT_EQ(db->AnswerList().size(), 0u);
+            db->CollectAnswerList();
+        }
+        EXPECT_TRUE(db->AnswerList() == answers);
+        EXPECT_EQ(db->AnswerList().size(), answers.size());
+    }
 }

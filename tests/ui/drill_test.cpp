@@ -536,10 +536,40 @@ TEST_F(Drill, ARightClickOnTheBackgroundShowsTheWindowMenu)
     EXPECT_TRUE(Window->LockAction()->isEnabled());
 }
 
+// The first question is painted before any idle work: the answer list is
+// collected only after the window's first paint, where others attach too.
+TEST_F(Drill, TheAnswerListWaitsForTheFirstPaint)
+{
+    MakeFiles(OneField, {{{"a", "dog"}}, {{"b", "cat"}}, {{"c", "cow"}}});
+    Window = std::make_unique<TVerbiloDlg>(IniFile);
+    int signalled = 0;
+    std::size_t answersThen = 99;
+    QObject::connect(Window.get(), &TVerbiloDlg::FirstPainted, [&] {
+        ++signalled;
+        answersThen = Window->Database->AnswerList().size();
+    });
+    Window->SetupWindow();
+    EXPECT_FALSE(Window->FirstPaintDone());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+    for (int pass = 0; pass < 200 && Window->Database->AnswerList().size() == 0; ++pass)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(Window->FirstPaintDone());
+    EXPECT_EQ(signalled, 1);
+    EXPECT_EQ(answersThen, 0u);
+    EXPECT_EQ(Window->Database->AnswerList().size(), 3u);
+    // Painted again, the window does not signal again.
+    Window->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(signalled, 1);
+}
+
 TEST_F(Drill, IdleTimeRemovesTheDuplicateAnswers)
 {
     MakeFiles(OneField, {{{"a", "dog"}}, {{"b", "dog"}}, {{"c", "cat"}}, {{"d", "dog"}}});
     Open();
+    // The first idle moment after the first paint collects the list.
+    for (int pass = 0; pass < 200 && Window->Database->AnswerList().size() == 0; ++pass)
+        QCoreApplication::processEvents();
     EXPECT_EQ(Window->Database->AnswerList().size(), 4u);
     // Each pass of the event loop with nothing to do is one idle call.
     for (int pass = 0; pass < 20000 && !Window->DedupDone; ++pass) QCoreApplication::processEvents();
@@ -695,10 +725,17 @@ TEST_F(WindowSize, TheWidestOfManyRandomTextsIsTheWidestMeasuredWhole)
     const QFontMetrics bold(BoldFont());
     const struct {
         const char* codepage;
+        const char* settings;
         QString letters;
     } cases[] = {
-        {"cp1252", QStringLiteral("AVWTYLPFkoeary.,-' fiflÄÖéàç\u00A0\u00AD1")},
-        {"cp1251", QStringLiteral("AVTYГДЛУЬЪёЁйфыаеои.,-' fiб\u00A0№")},
+        {"cp1252", "", QStringLiteral("AVWTYLPFkoeary.,-' fiflÄÖéàç\u00A0\u00AD1")},
+        {"cp1251", "", QStringLiteral("AVTYГДЛУЬЪёЁйфыаеои.,-' fiб\u00A0№")},
+        // Texts of many ligatures, as random Latin words have them.
+        {"cp1252", "", QStringLiteral("ffilt AVWTrvy")},
+        // UTF-8: Cyrillic and Latin letters, phonetic letters, the
+        // punctuation of the general block, a combining mark and a
+        // character the bound leaves to the whole measuring.
+        {"utf8", "Code Page=65001\n", QStringLiteral("AVTYГДЛУЬЪёЁйфыбаеои.,-' fiflʃəˈŋæ—…№\u00A0\u0301€中")},
     };
     std::mt19937 random(3);
     for (const auto& c : cases) {
@@ -712,12 +749,12 @@ TEST_F(WindowSize, TheWidestOfManyRandomTextsIsTheWidestMeasuredWhole)
                 rows.push_back({{"word", testsupport::Encode(text.toStdString(), c.codepage)}});
             }
             Window.reset();
-            MakeFiles("WORD C(20); T1 C(20); LASTCHANGE D; COUNT N(2,0)", rows, "", "", c.codepage);
+            MakeFiles("WORD C(60); T1 C(60); LASTCHANGE D; COUNT N(2,0)", rows, c.settings, "", c.codepage);
             Open();
-            ASSERT_GT(Window->Database->AnswerList().size(), 250u);
+            ASSERT_GT(Window->Answers().size(), 250u);
             // Every due text as the table holds it, measured whole.
             int widest = 0;
-            for (const std::string_view answer : Window->Database->AnswerList())
+            for (const std::string_view answer : Window->Answers())
                 widest = std::max(widest, bold.horizontalAdvance(
                                               QString::fromStdString(Window->CodePage().ToUtf8(answer))));
             EXPECT_EQ(static_cast<int>(Window->Database->WidestTranslation()), widest) << "round " << round;

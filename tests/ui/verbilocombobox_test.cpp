@@ -2,6 +2,7 @@
 // window over a python3-dbf table.
 
 #include <QAbstractItemView>
+#include <algorithm>
 #include <QLineEdit>
 
 #include "matching/wordboundaries.h"
@@ -122,6 +123,50 @@ TEST_F(AnswerBox, DownWalksTheListAndStopsAtItsLastItem)
     Key(0, Qt::Key_Down);
     EXPECT_EQ(Shown(0), "to go");
     EXPECT_EQ(Box(0).currentIndex(), 1);
+}
+
+// A search that finds more answers than a list can usefully hold shows
+// the first ListCap of them in order and a last line telling how many more
+// fit; that line can never be chosen, by Down or otherwise.
+TEST_F(AnswerBox, AVeryLongResultShowsItsFirstAnswersAndHowManyMore)
+{
+    const int extra = 37;
+    std::vector<std::string> answers;
+    for (int i = 0; i < TVerbiloComboBox::ListCap + extra; ++i)
+        answers.push_back("w" + std::to_string(100000 - i));
+    answers.push_back("other");
+    MakeWords(answers);
+    Open();
+    Type(0, "w");
+    Key(0, Qt::Key_F5);
+    ASSERT_EQ(Box(0).count(), TVerbiloComboBox::ListCap + 1);
+    EXPECT_EQ(Box(0).ChoosableCount(), TVerbiloComboBox::ListCap);
+    EXPECT_EQ(Box(0).itemText(TVerbiloComboBox::ListCap).toStdString(),
+              "and " + std::to_string(extra) + " more");
+    // The shown answers are the first ones of the answer list, sorted.
+    std::vector<std::string> shown = ListItems(0);
+    shown.pop_back();
+    std::vector<std::string> first(answers.begin(), answers.begin() + TVerbiloComboBox::ListCap);
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(shown, first);
+    Box(0).SetTextBytes(first.back());
+    Box(0).setCurrentIndex(TVerbiloComboBox::ListCap - 1);
+    Key(0, Qt::Key_Down);
+    EXPECT_EQ(Box(0).currentIndex(), TVerbiloComboBox::ListCap - 1);
+    EXPECT_EQ(Shown(0), first.back());
+}
+
+// A result of the size a list holds has no such line.
+TEST_F(AnswerBox, AResultThatFitsTheListHasNoLineOfMore)
+{
+    std::vector<std::string> answers;
+    for (int i = 0; i < TVerbiloComboBox::ListCap; ++i) answers.push_back("w" + std::to_string(i));
+    MakeWords(answers);
+    Open();
+    Type(0, "w");
+    Key(0, Qt::Key_F5);
+    EXPECT_EQ(Box(0).count(), TVerbiloComboBox::ListCap);
+    EXPECT_EQ(Box(0).ChoosableCount(), TVerbiloComboBox::ListCap);
 }
 
 TEST_F(AnswerBox, DownWithoutASearchSearchesStartingCharsWithTheListClosed)
