@@ -281,8 +281,9 @@ void SearchF8Cyrillic(benchmark::State& state, bool utf8)
     std::size_t found = 0;
     for (auto _ : state) {
         found = 0;
-        for (const std::string& entry : list)
-            found += Compare(entry.c_str(), typed.c_str(), PhrasesMode, form);
+        // As the answer box searches: the typed text read once per search.
+        const TTypedText text(typed.c_str(), form);
+        for (const std::string& entry : list) found += Compare(entry.c_str(), text, PhrasesMode, form);
         benchmark::DoNotOptimize(found);
     }
     state.SetLabel(TypedTexts()[state.range(0)]);

@@ -71,3 +71,40 @@ int Compare(const char* first, const char* second, int mode, const TTextForm& fo
     return CompareInContext(context, std::u32string_view(CompareUnitsOf(a, form)),
                             std::u32string_view(CompareUnitsOf(b, form)));
 }
+
+TTypedText::TTypedText(const char* text, const TTextForm& form) : Text(TextOf(text))
+{
+    if (!form.Utf8) {
+        Units = std::string_view(TFolded(text, form));
+        return;
+    }
+    Units.resize(Text.size());
+    THomeState state;
+    Units.resize(HomeUnitsOf(Text, state, Units.data()));
+    Quick = state.Usable();
+    BlocksOr = state.BlocksOr;
+    BlocksAnd = state.BlocksAnd;
+    if (Quick) FoldHomeYo(state, form, Units.data(), Units.size());
+}
+
+int Compare(const char* first, const TTypedText& second, int mode, const TTextForm& form)
+{
+    if (form.Utf8 && !second.Quick) return Compare(first, second.c_str(), mode, form);
+    TCompareContext context(mode);
+    if (!form.Utf8) return CompareInContext(context, TFolded(first, form), std::string_view(second.Units));
+    // Only the answer is mapped here, on the typed text's state: the units
+    // and the checks are those of HomeUnits over the two texts.
+    const std::string_view a = TextOf(first);
+    char onStack[256];
+    std::string onHeap;
+    char* units = onStack;
+    if (a.size() > sizeof onStack) {
+        onHeap.resize(a.size());
+        units = onHeap.data();
+    }
+    THomeState state{second.BlocksOr, second.BlocksAnd, false};
+    const std::size_t length = HomeUnitsOf(a, state, units);
+    if (!state.Usable()) return Compare(first, second.c_str(), mode, form);
+    FoldHomeYo(state, form, units, length);
+    return CompareInContext(context, std::string_view(units, length), std::string_view(second.Units));
+}

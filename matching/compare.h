@@ -6,6 +6,7 @@
 // byte for byte, case-sensitively; a null pointer is taken as an empty text.
 
 #include <bitset>
+#include <string>
 
 // The bytes that are letters in the code page of the texts: 0xB8 is the
 // cedilla in Windows-1252 but the letter ё in Windows-1251, and a letter
@@ -66,3 +67,25 @@ int MatchWildcard(const char* entry, const char* pattern, const TTextForm& form)
 int SameText(const char* first, const char* second, const TTextForm& form);
 // The number of letters of the text: its bytes, or in UTF-8 its code points.
 unsigned LetterCount(const char* text, const TTextForm& form);
+
+// A typed text read once for many comparisons against the answers of one
+// table: a search compares it with every answer, so what depends on it alone
+// is worked out here and not again for each answer.
+class TTypedText {
+public:
+    TTypedText(const char* text, const TTextForm& form);
+    const char* c_str() const { return Text.c_str(); }
+
+private:
+    friend int Compare(const char* first, const TTypedText& second, int mode, const TTextForm& form);
+    std::string Text;
+    // Single-byte texts: the text, ё folded where the form says so. UTF-8
+    // texts: its bytes for the quick road of one block of letters.
+    std::string Units;
+    unsigned BlocksOr = 0;
+    unsigned BlocksAnd = 0xFF;
+    bool Quick = false;  // UTF-8: the quick road can take the text
+};
+
+// The same result as Compare(first, second.c_str(), mode, form).
+int Compare(const char* first, const TTypedText& second, int mode, const TTextForm& form);

@@ -115,17 +115,6 @@ inline char32_t NextLetter(std::string_view text, const unsigned char*& p, const
 
 }  // namespace
 
-namespace {
-
-// One text of HomeUnits. What the texts must be for the units to tell
-// their letters apart (ASCII and two-byte sequences only, all of one block,
-// no letter on 0x87) is gathered on the way and looked at once, at the end.
-struct THomeState {
-    unsigned BlocksOr = 0;
-    unsigned BlocksAnd = 0xFF;
-    bool Bad = false;
-};
-
 std::size_t HomeUnitsOf(std::string_view text, THomeState& state, char* out)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -163,8 +152,6 @@ std::size_t HomeUnitsOf(std::string_view text, THomeState& state, char* out)
     return o;
 }
 
-}  // namespace
-
 bool HomeUnits(std::string_view first, std::string_view second, const TTextForm& form, char* out,
                std::size_t& firstLength, std::size_t& secondLength)
 {
@@ -174,17 +161,21 @@ bool HomeUnits(std::string_view first, std::string_view second, const TTextForm&
     THomeState state;
     firstLength = HomeUnitsOf(first, state, out);
     secondLength = HomeUnitsOf(second, state, out + firstLength);
-    const bool oneBlock = state.BlocksAnd == 0xFF || state.BlocksOr == state.BlocksAnd;
-    if (state.Bad || !oneBlock) return false;
+    if (!state.Usable()) return false;
+    FoldHomeYo(state, form, out, firstLength + secondLength);
+    return true;
+}
+
+void FoldHomeYo(const THomeState& state, const TTextForm& form, char* units, std::size_t length)
+{
     // ё and Ё (U+0451, U+0401) as е and Е (U+0435, U+0415): in the
     // Cyrillic block (U+0400 to U+047F, block 8) their units.
-    if (form.YoAsYe && state.BlocksOr == 8)
-        for (std::size_t i = 0; i < firstLength + secondLength; ++i) {
-            const auto unit = static_cast<unsigned char>(out[i]);
-            if (unit == 0xD1) out[i] = static_cast<char>(0xB5);
-            if (unit == 0x81) out[i] = static_cast<char>(0x95);
-        }
-    return true;
+    if (!form.YoAsYe || state.BlocksOr != 8) return;
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto unit = static_cast<unsigned char>(units[i]);
+        if (unit == 0xD1) units[i] = static_cast<char>(0xB5);
+        if (unit == 0x81) units[i] = static_cast<char>(0x95);
+    }
 }
 
 bool TByteUnits::Map(std::string_view text, const TTextForm& form, char* out, std::size_t& length)

@@ -56,6 +56,23 @@ private:
 bool HomeUnits(std::string_view first, std::string_view second, const TTextForm& form, char* out,
                std::size_t& firstLength, std::size_t& secondLength);
 
+// HomeUnits one text at a time, for a text mapped once and compared with
+// many. What the texts must be for the units to tell their letters apart
+// (ASCII and two-byte sequences only, all of one block, no letter on 0x87)
+// is gathered on the way, over all the texts mapped with one state, and
+// looked at once, at the end.
+struct THomeState {
+    unsigned BlocksOr = 0;
+    unsigned BlocksAnd = 0xFF;
+    bool Bad = false;
+    bool Usable() const { return !Bad && (BlocksAnd == 0xFF || BlocksOr == BlocksAnd); }
+};
+// Writes the text's units to `out` (room for text.size() bytes) and returns
+// their number; ё is not folded yet.
+std::size_t HomeUnitsOf(std::string_view text, THomeState& state, char* out);
+// Folds ё to е in units of texts whose state is usable, where the form asks it.
+void FoldHomeYo(const THomeState& state, const TTextForm& form, char* units, std::size_t length);
+
 // The letters of a UTF-8 text as units for the lenient comparison: the double
 // dagger as 0x87 (a separator), a letter U+0087 moved out of its way.
 std::u32string CompareUnitsOf(std::string_view text, const TTextForm& form);

@@ -202,6 +202,11 @@ void TVerbiloComboBox::CbnEditChange()
 
 void TVerbiloComboBox::Search(const TMatcher& matcher, int length, bool dropDown)
 {
+    Search([&matcher](const char*) { return matcher; }, length, dropDown);
+}
+
+void TVerbiloComboBox::Search(const TMatcherMaker& makeMatcher, int length, bool dropDown)
+{
     CbnEditChange();
     Buffer = TextBytes();
     // Lengths count letters, as the matchers do.
@@ -210,6 +215,7 @@ void TVerbiloComboBox::Search(const TMatcher& matcher, int length, bool dropDown
     // A search before the first idle moment waits for the answers.
     const TAnswerList& answers = Host.Answers();
     const bool checkDuplicates = Host.AnswersMayRepeat();
+    const TMatcher matcher = makeMatcher(Buffer.c_str());
     const std::vector<std::uint32_t> matches = Matches(answers, matcher, Buffer.c_str(), length);
     // The list holds the first ListCap of them: more than that is no list
     // to choose from, and a line says how many more there are, so that the
@@ -279,6 +285,18 @@ TVerbiloComboBox::TMatcher TVerbiloComboBox::StartingCharsMatcher() const
     };
 }
 
+// The typed text is read once per search, then compared with every answer;
+// the matcher only reads it, so the parts of the list may share it.
+TVerbiloComboBox::TMatcherMaker TVerbiloComboBox::InterlacingMatcher() const
+{
+    const TTextForm& form = Host.TextForm();
+    return [&form](const char* typed) -> TMatcher {
+        return [&form, text = TTypedText(typed, form)](const char* s, const char*, int mode) {
+            return Compare(s, text, mode, form);
+        };
+    };
+}
+
 void TVerbiloComboBox::CmStartingWord()
 {
     if (Host.EntryKeys().StartingWord) Search(StartingWordMatcher(), -1, true);
@@ -308,18 +326,12 @@ void TVerbiloComboBox::CmContiguousChars()
 
 void TVerbiloComboBox::CmInterlacingChars()
 {
-    const TTextForm& form = Host.TextForm();
-    if (Host.EntryKeys().InterlacingChars)
-        Search([&form](const char* s, const char* t, int mode) { return Compare(s, t, mode, form); },
-               CharsMode, true);
+    if (Host.EntryKeys().InterlacingChars) Search(InterlacingMatcher(), CharsMode, true);
 }
 
 void TVerbiloComboBox::CmInterlacingPhrases()
 {
-    const TTextForm& form = Host.TextForm();
-    if (Host.EntryKeys().InterlacingPhrases)
-        Search([&form](const char* s, const char* t, int mode) { return Compare(s, t, mode, form); },
-               PhrasesMode, true);
+    if (Host.EntryKeys().InterlacingPhrases) Search(InterlacingMatcher(), PhrasesMode, true);
 }
 
 void TVerbiloComboBox::CmWildcardMatches()

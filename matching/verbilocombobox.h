@@ -23,6 +23,9 @@ class TVerbiloComboBox : public QComboBox {
 public:
     // (answer-list string, typed text, length or mode) -> 1 for a match.
     using TMatcher = std::function<int(const char*, const char*, int)>;
+    // Makes the matcher of one search from the typed text, for matchers
+    // that read it once rather than once per answer.
+    using TMatcherMaker = std::function<TMatcher(const char*)>;
 
     TVerbiloComboBox(QWidget* parent, int id, TAnswerBoxHost& host);
 
@@ -47,6 +50,7 @@ public:
     void CmClearList();
 
     void Search(const TMatcher& matcher, int length, bool dropDown);
+    void Search(const TMatcherMaker& makeMatcher, int length, bool dropDown);
 
     // What the box shows of a question. Reset: empty, in the normal font,
     // without a search result, or hidden for an empty translation.
@@ -100,6 +104,7 @@ private:
     void SelectItem(int item);
     TMatcher StartingWordMatcher() const;
     TMatcher StartingCharsMatcher() const;
+    TMatcherMaker InterlacingMatcher() const;
     QString ToText(std::string_view bytes) const;
 
     TAnswerBoxHost& Host;
