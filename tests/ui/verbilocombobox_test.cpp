@@ -216,6 +216,9 @@ TEST_F(AnswerBox, EachSearchKeyUsesItsMatcher)
         {"F6 contiguous characters", "ethe", Qt::Key_F6, {"together"}},
         {"F9 wildcards", "t*r", Qt::Key_F9, {"together"}},
         {"F9 single-character wildcard", "sto?e", Qt::Key_F9, {"stone"}},
+        {"F8 interlacing phrases, one letter wrong", "togethar", Qt::Key_F8, {"together"}},
+        {"F8 interlacing phrases, nothing near", "xyz", Qt::Key_F8, {}},
+        {"F7 interlacing characters, one letter left out", "stne", Qt::Key_F7, {"stone"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
