@@ -105,11 +105,6 @@ public:
     // in the file in full, or the write failed.
     enum class TUpdate { Written, Declined, Changed, Failed };
     TUpdate UpdateRecord(std::uint32_t record, const std::function<bool(std::vector<char>&)>& edit);
-    // Writes the `n` bytes at `offset` within record `record` if the file
-    // is still the one opened and the record still holds `expected` (all
-    // its bytes, as read before); Declined when it does not.
-    TUpdate WriteRecordIfUnchanged(std::uint32_t record, const std::vector<char>& expected,
-                                   std::uint32_t offset, const void* bytes, std::size_t n);
     // Whether another program has saved the table anew, grown it or
     // rewritten its header since it was opened; a few system calls.
     bool ChangedSinceOpen() const;

@@ -121,18 +121,6 @@ TDBFile::TUpdate TDBFile::UpdateRecord(std::uint32_t record,
     return TUpdate::Written;
 }
 
-TDBFile::TUpdate TDBFile::WriteRecordIfUnchanged(std::uint32_t record, const std::vector<char>& expected,
-                                                 std::uint32_t offset, const void* bytes, std::size_t n)
-{
-    if (expected.size() != TableLayout.RecordLength || std::uint64_t(offset) + n > TableLayout.RecordLength)
-        return TUpdate::Declined;
-    return UpdateRecord(record, [&](std::vector<char>& now) {
-        if (now != expected) return false;
-        std::memcpy(now.data() + offset, bytes, n);
-        return true;
-    });
-}
-
 bool TDBFile::SameEntry(const char* a, const char* b) const
 {
     // Everything but the bookkeeping, which only answers are meant to

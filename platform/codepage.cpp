@@ -29,6 +29,18 @@ char32_t decodeUtf8(std::string_view text, std::size_t& i)
     return sequence.Code;
 }
 
+// The name the system's converter (iconv) knows the code page by: "CP1251",
+// "ISO-8859-5".
+std::string ConverterName(unsigned number)
+{
+    char name[16];
+    if (number > 28590 && number < 28600)
+        std::snprintf(name, sizeof name, "ISO-8859-%u", number - 28590);
+    else
+        std::snprintf(name, sizeof name, "CP%u", number);
+    return name;
+}
+
 // The UTF-8 form of one byte of the code page, or "" when iconv has none.
 std::string convertByte(iconv_t converter, unsigned char byte)
 {
@@ -45,16 +57,6 @@ std::string convertByte(iconv_t converter, unsigned char byte)
 }
 
 }  // namespace
-
-std::string ConverterName(unsigned number)
-{
-    char name[16];
-    if (number > 28590 && number < 28600)
-        std::snprintf(name, sizeof name, "ISO-8859-%u", number - 28590);
-    else
-        std::snprintf(name, sizeof name, "CP%u", number);
-    return name;
-}
 
 TCodePage::TCodePage(unsigned number) : CodePageNumber(number)
 {

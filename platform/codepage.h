@@ -45,10 +45,6 @@ private:
     std::unordered_map<char32_t, unsigned char> CharByte;
 };
 
-// The name the system's converter (iconv) knows the code page by: "CP1251",
-// "ISO-8859-5".
-std::string ConverterName(unsigned number);
-
 // The code page that Windows uses as its ANSI code page for a user whose
 // language is the given ISO 639-1 code ("ru", "pl", ...).
 unsigned AnsiCodePageForLanguage(const std::string& language);
