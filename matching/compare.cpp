@@ -6,36 +6,36 @@
 #include "matching/compareinternal.h"
 #include "matching/letters.h"
 
-int CompareInContext(TCompareContext& context, std::string_view first, std::string_view second)
+namespace {
+
+template <class Text>
+int StripAndCompare(TCompareContext& context, Text first, Text second)
 {
     // Working copies only where there is a bracket group to drop; the texts
     // themselves are never changed.
-    std::string strippedFirst;
-    std::string strippedSecond;
-    if (first.find('[') != std::string_view::npos) {
+    std::basic_string<typename Text::value_type> strippedFirst;
+    std::basic_string<typename Text::value_type> strippedSecond;
+    if (first.find('[') != Text::npos) {
         strippedFirst = StripBrackets(first);
         first = strippedFirst;
     }
-    if (second.find('[') != std::string_view::npos) {
+    if (second.find('[') != Text::npos) {
         strippedSecond = StripBrackets(second);
         second = strippedSecond;
     }
     return CompareAlternatives(context, first, second);
 }
 
+}  // namespace
+
+int CompareInContext(TCompareContext& context, std::string_view first, std::string_view second)
+{
+    return StripAndCompare(context, first, second);
+}
+
 int CompareInContext(TCompareContext& context, std::u32string_view first, std::u32string_view second)
 {
-    std::u32string strippedFirst;
-    std::u32string strippedSecond;
-    if (first.find('[') != std::u32string_view::npos) {
-        strippedFirst = StripBrackets(first);
-        first = strippedFirst;
-    }
-    if (second.find('[') != std::u32string_view::npos) {
-        strippedSecond = StripBrackets(second);
-        second = strippedSecond;
-    }
-    return CompareAlternatives(context, first, second);
+    return StripAndCompare(context, first, second);
 }
 
 int Compare(const char* first, const char* second, int mode)

@@ -16,17 +16,24 @@ typename Text::value_type At(Text text, std::size_t i)
     return i < text.size() ? text[i] : typename Text::value_type{};
 }
 
-template <class Text, class Ends>
-int StartingWord(Text text, Text start, std::size_t length, Ends ends)
+// strncmp's answer: the first `length` characters, stopping at the end of both.
+template <class Text>
+int StartingChars(Text text, Text start, std::size_t length)
 {
     for (std::size_t i = 0; i < length; ++i) {
         const auto c = At(text, i);
         if (c != At(start, i)) return 0;
-        // Both texts ended inside the compared length: equal, and the entry's end
-        // closes the word.
         if (c == typename Text::value_type{}) return 1;
     }
-    return ends(text, length) ? 1 : 0;
+    return 1;
+}
+
+template <class Text, class Ends>
+int StartingWord(Text text, Text start, std::size_t length, Ends ends)
+{
+    // Texts that both ended inside the compared length are equal, and the
+    // entry's end closes the word: ends() holds at or beyond the end.
+    return StartingChars(text, start, length) && ends(text, length) ? 1 : 0;
 }
 
 template <class Text, class Ends>
@@ -42,18 +49,6 @@ int ContiguousWord(Text text, Text word, std::size_t length, Ends ends)
         from = at;
     }
     return 0;
-}
-
-// strncmp's answer: the first `length` characters, stopping at the end of both.
-template <class Text>
-int StartingChars(Text text, Text start, std::size_t length)
-{
-    for (std::size_t i = 0; i < length; ++i) {
-        const auto c = At(text, i);
-        if (c != At(start, i)) return 0;
-        if (c == typename Text::value_type{}) return 1;
-    }
-    return 1;
 }
 
 // "*" stands for any run of characters (also none), "?" for any one

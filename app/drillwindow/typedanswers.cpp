@@ -102,7 +102,7 @@ bool TTypedAnswers::HasLine(unsigned row) const
     return !judged.Typed.isEmpty() || judged.Wrong;
 }
 
-QString TTypedAnswers::LineText(unsigned row) const
+QString TTypedAnswers::LineText(unsigned row, const std::vector<TDiffPiece>& pieces) const
 {
     const TRow& judged = Rows[row];
     if (!HasLine(row)) return {};
@@ -145,8 +145,7 @@ QString TTypedAnswers::LineText(unsigned row) const
     } else {
         const QString marked =
             QStringLiteral("<span style=\"color:%1; text-decoration:underline;\"><b>%2</b></span>");
-        for (const TDiffPiece& piece :
-             DiffTyped(judged.Typed.toStdU32String(), judged.Translation.toStdU32String())) {
+        for (const TDiffPiece& piece : pieces) {
             if (cut) break;
             switch (piece.Kind) {
             case TDiffPiece::TKind::Same: text += Escaped(fitted(piece.Text, normal)); break;
@@ -165,7 +164,7 @@ QString TTypedAnswers::LineText(unsigned row) const
     return text + tail.toHtmlEscaped();
 }
 
-QString TTypedAnswers::LineDescription(unsigned row) const
+QString TTypedAnswers::LineDescription(unsigned row, const std::vector<TDiffPiece>& pieces) const
 {
     const TRow& judged = Rows[row];
     if (!HasLine(row) || judged.Typed.isEmpty()) return {};
@@ -174,8 +173,7 @@ QString TTypedAnswers::LineDescription(unsigned row) const
     // typed.
     QStringList typed;
     int missing = 0;
-    for (const TDiffPiece& piece :
-         DiffTyped(judged.Typed.toStdU32String(), judged.Translation.toStdU32String())) {
+    for (const TDiffPiece& piece : pieces) {
         if (piece.Kind == TDiffPiece::TKind::Typed) typed << QString::fromStdU32String(piece.Text);
         if (piece.Kind == TDiffPiece::TKind::Missing) ++missing;
     }
@@ -189,8 +187,14 @@ void TTypedAnswers::Show()
 {
     Visible = true;
     for (unsigned k = 0; k < Lines.size() && k < Rows.size(); ++k) {
-        Lines[k]->setText(LineText(k));
-        Lines[k]->setAccessibleDescription(LineDescription(k));
+        // The line and its description show the same differences: found once.
+        const TRow& judged = Rows[k];
+        const std::vector<TDiffPiece> pieces =
+            HasLine(k) && !judged.Typed.isEmpty()
+                ? DiffTyped(judged.Typed.toStdU32String(), judged.Translation.toStdU32String())
+                : std::vector<TDiffPiece>{};
+        Lines[k]->setText(LineText(k, pieces));
+        Lines[k]->setAccessibleDescription(LineDescription(k, pieces));
     }
 }
 

@@ -4,6 +4,8 @@
 #include <QString>
 #include <vector>
 
+#include "drill/typeddiff.h"
+
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -56,11 +58,12 @@ private:
     };
     // Whether row `row` gets a line.
     bool HasLine(unsigned row) const;
-    QString LineText(unsigned row) const;
+    // `pieces`: the typed text's differences from the translation.
+    QString LineText(unsigned row, const std::vector<TDiffPiece>& pieces) const;
     // Whether the lines of the question are on show.
     bool Visible = false;
     // The marks of the line, told for a screen reader.
-    QString LineDescription(unsigned row) const;
+    QString LineDescription(unsigned row, const std::vector<TDiffPiece>& pieces) const;
 
     std::vector<QLabel*> Lines;
     std::vector<TRow> Rows;
