@@ -8,7 +8,7 @@
 // of the header lines such an export begins with (#separator:, #html:).
 bool LooksLikeAnkiText(const std::string& bytes);
 
-// HTML of a note field as plain text (see HtmlText: tags dropped, style
+// HTML of a note field as plain text (see THtmlReader: tags dropped, style
 // and script no text, a line break or the end of a block a blank, every
 // HTML5 entity decoded), [sound:...] references dropped, runs of white
 // space made one blank, the ends trimmed.

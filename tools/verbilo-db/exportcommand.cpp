@@ -239,37 +239,32 @@ int RunExport(const TExportRequest& request, std::ostream& out, std::ostream& er
     TTableContents table;
     std::size_t written = 0, deleted = 0;
     try {
+        // Both exports take the header before the first record, or alone
+        // when the table has none.
+        const auto exportTo = [&](auto& exporter) {
+            bool started = false;
+            const bool read = ReadTableContents(request.TablePath, request.CodePage, request.SettingsPath,
+                                                table, err, [&](const TTableRecord& record) {
+                                                    if (!started) {
+                                                        exporter.Header(table);
+                                                        started = true;
+                                                    }
+                                                    deleted += record.Deleted;
+                                                    exporter.Record(record);
+                                                });
+            if (read && !started) exporter.Header(table);
+            written = exporter.Written;
+            return read;
+        };
         bool read = false;
         if (extension == ".csv") {
             TCsvExport csv(file, request.Deleted);
-            bool started = false;
-            read = ReadTableContents(request.TablePath, request.CodePage, request.SettingsPath, table, err,
-                                     [&](const TTableRecord& record) {
-                                         if (!started) {
-                                             csv.Header(table);
-                                             started = true;
-                                         }
-                                         deleted += record.Deleted;
-                                         csv.Record(record);
-                                     });
-            if (read && !started) csv.Header(table);
-            written = csv.Written;
+            read = exportTo(csv);
         } else {
             TKvtmlExport kvtml(file, std::filesystem::path(request.TablePath).stem().string(),
                                request.Deleted);
-            bool started = false;
-            read = ReadTableContents(request.TablePath, request.CodePage, request.SettingsPath, table, err,
-                                     [&](const TTableRecord& record) {
-                                         if (!started) {
-                                             kvtml.Header(table);
-                                             started = true;
-                                         }
-                                         deleted += record.Deleted;
-                                         kvtml.Record(record);
-                                     });
-            if (read && !started) kvtml.Header(table);
+            read = exportTo(kvtml);
             if (read) kvtml.Finish();
-            written = kvtml.Written;
         }
         if (!read) return 1;
     } catch (const std::exception& error) {

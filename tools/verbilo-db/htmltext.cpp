@@ -75,8 +75,9 @@ struct TFreeDocument {
     void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
 };
 
-}  // namespace
-
+// Named character references turned into numeric ones, which any HTML
+// parser decodes; everything else as it is. Each '&' looks at most at the
+// 32 characters of the longest name after it.
 std::string NumericReferences(std::string_view html)
 {
     std::string out;
@@ -116,11 +117,7 @@ std::string NumericReferences(std::string_view html)
     return out;
 }
 
-std::string HtmlText(std::string_view html)
-{
-    THtmlReader reader;
-    return reader.Text(html);
-}
+}  // namespace
 
 THtmlReader::THtmlReader() : Parser(htmlNewParserCtxt()) {}
 

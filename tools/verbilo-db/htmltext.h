@@ -8,11 +8,9 @@
 // <script> and <head> and comments are no text, a line break or the end of
 // a block is a blank, and every named character reference of HTML5 is
 // decoded (the legacy ones also without their semicolon), as are numeric
-// ones. White space is left as it comes.
-std::string HtmlText(std::string_view html);
-
-// The same for one fragment after another with one parser, which a file of
-// a million notes would otherwise set up a million times.
+// ones. White space is left as it comes. One reader parses fragment after
+// fragment with one parser, which a file of a million notes would otherwise
+// set up a million times.
 class THtmlReader {
 public:
     THtmlReader();
@@ -24,8 +22,3 @@ public:
 private:
     void* Parser;  // libxml2's htmlParserCtxt
 };
-
-// Named character references turned into numeric ones, which any HTML
-// parser decodes; everything else as it is. Each '&' looks at most at the
-// 32 characters of the longest name after it.
-std::string NumericReferences(std::string_view html);
