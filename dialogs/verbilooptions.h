@@ -2,9 +2,6 @@
 
 #include <QCoreApplication>
 #include <QString>
-
-class QKeyEvent;
-
 #include <string>
 
 #include "dialogs/checkoption.h"
@@ -18,6 +15,8 @@ class QKeyEvent;
 #include "options/optionlist.h"
 #include "options/options.h"
 #include "resources/controlids.h"
+
+class QKeyEvent;
 
 // What the Browse file dialog keeps between runs in one Options dialog: the
 // last file chosen, where the next Browse starts.

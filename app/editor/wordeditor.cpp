@@ -289,24 +289,27 @@ void TWordEditor::DeleteEntry()
     UpdateButtons();
 }
 
-void TWordEditor::UndeleteEntry()
+void TWordEditor::ChangeCurrentEntry(const std::function<TRecordEditor::TOutcome(std::uint32_t)>& change,
+                                     const QString& done)
 {
     const std::uint32_t record = CurrentRecord();
     if (record == UINT32_MAX) return;
-    if (Model->Apply([&] { return Core->Undelete(record); }, Table->currentIndex().row()).Result ==
+    if (Model->Apply([&] { return change(record); }, Table->currentIndex().row()).Result ==
         TRecordEditor::TResult::Done)
-        ShowMessage(tr("Entry %1 undeleted.").arg(record + 1));
+        ShowMessage(done.arg(record + 1));
     UpdateButtons();
+}
+
+void TWordEditor::UndeleteEntry()
+{
+    ChangeCurrentEntry([this](std::uint32_t record) { return Core->Undelete(record); },
+                       tr("Entry %1 undeleted."));
 }
 
 void TWordEditor::ResetEntry()
 {
-    const std::uint32_t record = CurrentRecord();
-    if (record == UINT32_MAX) return;
-    if (Model->Apply([&] { return Core->ResetProgress(record); }, Table->currentIndex().row()).Result ==
-        TRecordEditor::TResult::Done)
-        ShowMessage(tr("The progress of entry %1 was reset.").arg(record + 1));
-    UpdateButtons();
+    ChangeCurrentEntry([this](std::uint32_t record) { return Core->ResetProgress(record); },
+                       tr("The progress of entry %1 was reset."));
 }
 
 void TWordEditor::UndoEdit()

@@ -66,6 +66,10 @@ private:
     void UpdateButtons();
     // The record of the current row; UINT32_MAX with none.
     std::uint32_t CurrentRecord() const;
+    // Applies `change` to the current row's record and, once it is done,
+    // says so with `done` (its %1 the entry's number).
+    void ChangeCurrentEntry(const std::function<TRecordEditor::TOutcome(std::uint32_t record)>& change,
+                            const QString& done);
     // Byte by byte, the lower-case form of each byte of the code page.
     std::array<unsigned char, 256> CaseFold() const;
 

@@ -54,9 +54,8 @@ void TFirstStart::Offer(TVerbiloOptions& dialog)
 {
     // A sample that already sits in the data folder (an earlier start, a
     // per-user install) is offered as it is.
-    const std::string copy = SampleCopyPath();
-    if (QFileInfo::exists(Local(copy)) || !BundledSample().empty()) {
-        OfferedText = SettingPathText(copy, std::nullopt, HomeFolder());
+    if (HasSample()) {
+        OfferedText = SettingPathText(SampleCopyPath(), std::nullopt, HomeFolder());
         if (OfferedText.size() <= SettingTextLength)
             dialog.DatabaseFileOption.Value = character(OfferedText.c_str());
         else

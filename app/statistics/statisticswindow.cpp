@@ -27,6 +27,13 @@ QString Duration(std::int64_t seconds)
     return QString::asprintf("%lld:%02lld", static_cast<long long>(minutes), static_cast<long long>(rest));
 }
 
+// Wide enough for five digits or an hour of drilling, so that the window
+// keeps its size as the figures grow.
+void FitFigure(QLabel* figure)
+{
+    figure->setMinimumWidth(figure->fontMetrics().horizontalAdvance(QStringLiteral("0:00:000")));
+}
+
 }  // namespace
 
 TStatisticsWindow::TStatisticsWindow(QWidget* owner) : QWidget(owner, Qt::Window)
@@ -84,9 +91,7 @@ QLabel* TStatisticsWindow::AddFigure(QFormLayout* form, const QString& label, co
     figure->setObjectName(QString::fromLatin1(name));
     figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     figure->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // Wide enough for five digits or an hour of drilling, so that the
-    // window keeps its size as the figures grow.
-    figure->setMinimumWidth(figure->fontMetrics().horizontalAdvance(QStringLiteral("0:00:000")));
+    FitFigure(figure);
     Figures.push_back(figure);
     form->addRow(label, figure);
     // Read out, a figure says what it counts: its row's label goes with it.
@@ -104,8 +109,7 @@ void TStatisticsWindow::ZoomChanged()
         QFont font = NormalFont();
         font.setPointSizeF(NormalFont().pointSizeF() / ZoomFactor() * factor);
         setFont(font);
-        for (QLabel* figure : Figures)
-            figure->setMinimumWidth(figure->fontMetrics().horizontalAdvance(QStringLiteral("0:00:000")));
+        for (QLabel* figure : Figures) FitFigure(figure);
         for (TBarChart* chart : {ByCount, Forecast}) chart->updateGeometry();
         layout()->activate();
         adjustSize();
