@@ -1,6 +1,7 @@
 #include "app/speech/speechservice.h"
 
 #include <QThread>
+#include <vector>
 
 #include "app/speech/speechconnection.h"
 
@@ -13,8 +14,15 @@ TSpeechService::~TSpeechService()
     Thread->quit();
     // A connection still being made (a service starting, or listing its
     // thousands of voices) is not waited for beyond a moment: the program
-    // ends without it, and the thread with the process.
-    if (Thread->wait(QDeadlineTimer(1000))) delete Thread;
+    // ends without it, and the thread with the process. Such a thread is
+    // kept where it can still be reached, as the running thread it is,
+    // not lost memory.
+    if (Thread->wait(QDeadlineTimer(1000))) {
+        delete Thread;
+        return;
+    }
+    static std::vector<QThread*> unfinished;
+    unfinished.push_back(Thread);
 }
 
 void TSpeechService::Connect()
