@@ -50,7 +50,8 @@ void EndDrill(TVerbiloDlg* window)
 
 }  // namespace
 
-int TVerbiloApp::Run(const TIniFile& iniFile, const std::string& table)
+int TVerbiloApp::Run(const TIniFile& iniFile, const std::string& table,
+                     const std::function<void(TVerbiloDlg&)>& windowMade)
 {
     // A folder or a pipe where the settings file should be: the drill runs
     // on the defaults, and its settings cannot be kept.
@@ -85,6 +86,7 @@ int TVerbiloApp::Run(const TIniFile& iniFile, const std::string& table)
             EndDrill(window.get());
         });
     }
+    if (windowMade) windowMade(*window);
     window->SetupWindow();
     // The game may already be over at the first question.
     result = window->isVisible() ? exec() : 0;

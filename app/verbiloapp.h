@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,5 +19,8 @@ public:
     // (see TVerbiloDlg); throws when no table opens.
     std::unique_ptr<TVerbiloDlg> InitMainWindow(const TIniFile& iniFile, const std::string& table = {});
     // Start-up, the message loop and shut-down; the process's exit code.
-    int Run(const TIniFile& iniFile, const std::string& table = {});
+    // `windowMade`, when given, is handed the drill window once it has
+    // claimed its table, before it shows.
+    int Run(const TIniFile& iniFile, const std::string& table = {},
+            const std::function<void(TVerbiloDlg&)>& windowMade = {});
 };

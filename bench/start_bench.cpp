@@ -45,6 +45,7 @@
 
 #include "app/drillwindow/verbilodlg.h"
 #include "app/look/fonts.h"
+#include "app/programrun.h"
 #include "bench/realtables.h"
 #include "database/dbfile.h"
 #include "matching/verbilocombobox.h"
@@ -250,22 +251,25 @@ void CompareStarts(const std::vector<TTable>& tables, int runs)
     }
 }
 
-// The child of a start: the program's own steps up to its first paint.
-int FirstPaint(const char* iniPath, int argc, char** argv)
+// The child of a start: the program's own steps (RunProgram, as main takes
+// them: the ending signals, the settings, the interface language and its
+// translators, the application with its icon, the command line, the fonts,
+// the zoom, the table claimed for this process) up to its first paint. The
+// settings are those given, not the ones beside this program; the command
+// line is the program's name alone.
+int FirstPaint(const char* iniPath, char* argv0)
 {
-    QApplication application(argc, argv);
-    const TProgramFonts fonts;
-    const TIniFile ini(iniPath);
-    TVerbiloDlg window(ini);
-    // At the first paint, and the peak memory once the idle work has
-    // collected the answer list as well.
-    QObject::connect(&window, &TVerbiloDlg::FirstPainted, &application, [&window] {
-        PrintPainted();
-        window.Answers();
-        QCoreApplication::exit(0);
+    char* programArguments[] = {argv0, nullptr};
+    int programCount = 1;
+    const int result = RunProgram(programCount, programArguments, iniPath, [](TVerbiloDlg& window) {
+        // At the first paint, and the peak memory once the idle work has
+        // collected the answer list as well.
+        QObject::connect(&window, &TVerbiloDlg::FirstPainted, &window, [&window] {
+            PrintPainted();
+            window.Answers();
+            QCoreApplication::exit(0);
+        });
     });
-    window.SetupWindow();
-    const int result = application.exec();
     PrintPeak();
     return result;
 }
@@ -351,7 +355,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     try {
-        if (argc == 3 && std::strcmp(argv[1], "--first-paint") == 0) return FirstPaint(argv[2], argc, argv);
+        if (argc == 3 && std::strcmp(argv[1], "--first-paint") == 0) return FirstPaint(argv[2], argv[0]);
         if (argc == 2 && std::strcmp(argv[1], "--anchor") == 0) return Anchor(argc, argv);
         if (argc == 3 && std::strcmp(argv[1], "--make-tables") == 0) {
             MakeTables(argv[2]);
