@@ -1,7 +1,6 @@
 #include "app/verbiloapp.h"
 
 #include <QFile>
-#include <QIcon>
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <QThread>
@@ -9,6 +8,7 @@
 #include <unistd.h>
 
 #include "app/drillwindow/verbilodlg.h"
+#include "app/look/pendingicon.h"
 #include "options/inifile.h"
 #include "platform/endsignals.h"
 #include "platform/profile.h"
@@ -19,7 +19,7 @@ TVerbiloApp::TVerbiloApp(int& argc, char** argv) : QApplication(argc, argv)
     // The desktop entry's name: the desktop matches the window to its entry
     // (icon, name, the task bar's group) by it and by StartupWMClass.
     setDesktopFileName(QStringLiteral("org.verbilo.Verbilo"));
-    setWindowIcon(QIcon(QStringLiteral(":/verbilo.png")));
+    setWindowIcon(PendingIcon(QStringLiteral(":/verbilo.png")));
 }
 
 // The window shows the application's icon.

@@ -542,7 +542,14 @@ void TVerbiloDlg::SetupWindow()
 bool TVerbiloDlg::ClaimTable()
 {
     if (!SingleDrill) SingleDrill = std::make_unique<TSingleDrill>(this);
-    return !Database || SingleDrill->Claim(Database->File());
+    if (!Database) return true;
+    // The table is this drill's from now on; a second start, which waits
+    // for the drill's socket, is answered once the first question is on
+    // the screen.
+    const bool later = !Painted;
+    if (!SingleDrill->Claim(Database->File(), later)) return false;
+    if (later) connect(this, &TVerbiloDlg::FirstPainted, SingleDrill.get(), &TSingleDrill::Listen);
+    return true;
 }
 
 void TVerbiloDlg::PlaceWindow()

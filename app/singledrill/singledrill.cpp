@@ -19,7 +19,7 @@ TSingleDrill::TSingleDrill(QWidget* window) : Window(window) {}
 
 TSingleDrill::~TSingleDrill() = default;
 
-bool TSingleDrill::Claim(int table)
+bool TSingleDrill::Claim(int table, bool listenLater)
 {
     const std::string name = TableInstanceName(table);
     if (name.empty()) return true;
@@ -45,11 +45,24 @@ bool TSingleDrill::Claim(int table)
         return false;
     }
     Claimed = true;
-    if (!folder.empty() && Lock.Held()) Listen(socket);
+    LaterSocket.clear();
+    if (!folder.empty() && Lock.Held()) {
+        if (listenLater)
+            LaterSocket = socket;
+        else
+            Open(socket);
+    }
     return true;
 }
 
-void TSingleDrill::Listen(const QString& path)
+void TSingleDrill::Listen()
+{
+    if (LaterSocket.isEmpty()) return;
+    Open(LaterSocket);
+    LaterSocket.clear();
+}
+
+void TSingleDrill::Open(const QString& path)
 {
     Server = std::make_unique<QLocalServer>();
     // Whoever holds the lock owns the name: a socket file left there by a

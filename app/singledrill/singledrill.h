@@ -25,18 +25,24 @@ public:
 
     // Claims the table open on descriptor `table` for this process, letting
     // go of the one claimed before. False when another process drills it:
-    // that one has been asked to bring its window to the front.
-    bool Claim(int table);
+    // that one has been asked to bring its window to the front. The socket
+    // of the claimed table opens at once, or with `listenLater` at Listen
+    // (a second start finding the table claimed waits for the socket).
+    bool Claim(int table, bool listenLater = false);
+    // Opens the socket of the table claimed last, unless it is open.
+    void Listen();
     // Whether a table has been claimed: a window that never claimed (one
     // built by a test) keeps to that when it changes tables.
     bool Active() const { return Claimed; }
 
 private:
-    void Listen(const QString& path);
+    void Open(const QString& path);
     void Raise();
 
     QWidget* Window;
     TInstanceLock Lock;
     std::unique_ptr<QLocalServer> Server;
     bool Claimed = false;
+    // The socket Listen is to open.
+    QString LaterSocket;
 };

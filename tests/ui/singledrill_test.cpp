@@ -95,4 +95,31 @@ TEST_F(SingleDrill, MovingToATableDrilledElsewhereBringsThatDrillForwardAndEndsT
     EXPECT_EQ(testsupport::ReadBytes(Other), otherBefore);
 }
 
+// The drill claims its table before it shows, and answers a second start
+// through its socket once its first question is on the screen; until then
+// the second start finds no socket and waits.
+TEST_F(SingleDrill, TheSocketOpensAtTheFirstPaintAndThenRaisesTheDrill)
+{
+    MakeFiles(OneField, {{{"Hund", "dog"}}});
+    Window = std::make_unique<TVerbiloDlg>(IniFile);
+    ASSERT_TRUE(Window->ClaimTable());
+    TInstanceLock probe;
+    EXPECT_FALSE(probe.Take(InstanceFolder(), NameOf(Table))) << "claimed before the window shows";
+    const QString socket = QString::fromStdString(InstanceFolder() + "/" + NameOf(Table) + ".socket");
+    QLocalSocket early;
+    early.connectToServer(socket);
+    EXPECT_FALSE(early.waitForConnected(100));
+
+    Window->SetupWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Window->FirstPaintDone(); }, 5000));
+    Window->showMinimized();
+    ASSERT_TRUE(Window->isMinimized());
+    QLocalSocket second;
+    second.connectToServer(socket);
+    ASSERT_TRUE(second.waitForConnected(1000));
+    second.write("raise\n");
+    second.waitForBytesWritten(1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Window->isMinimized(); }, 5000));
+}
+
 }  // namespace
