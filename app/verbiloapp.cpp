@@ -1,6 +1,9 @@
 #include "app/verbiloapp.h"
 
 #include <QFile>
+#include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <QThread>
@@ -8,7 +11,6 @@
 #include <unistd.h>
 
 #include "app/drillwindow/verbilodlg.h"
-#include "app/look/pendingicon.h"
 #include "options/inifile.h"
 #include "platform/endsignals.h"
 #include "platform/profile.h"
@@ -19,7 +21,12 @@ TVerbiloApp::TVerbiloApp(int& argc, char** argv) : QApplication(argc, argv)
     // The desktop entry's name: the desktop matches the window to its entry
     // (icon, name, the task bar's group) by it and by StartupWMClass.
     setDesktopFileName(QStringLiteral("org.verbilo.Verbilo"));
-    setWindowIcon(PendingIcon(QStringLiteral(":/verbilo.png")));
+    // The icon is a PNG of the program's own: told its format, the reader
+    // does not load the image plugins to ask each whether it reads the
+    // file, which took longer than the rest of the window system's start.
+    QImageReader icon(QStringLiteral(":/verbilo.png"), "png");
+    icon.setAutoDetectImageFormat(false);
+    setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
 }
 
 // The window shows the application's icon.

@@ -43,6 +43,7 @@
 #include <string>
 #include <vector>
 
+#include "app/drillwindow/firstpaint.h"
 #include "app/drillwindow/verbilodlg.h"
 #include "app/look/fonts.h"
 #include "app/programrun.h"
@@ -262,9 +263,10 @@ int FirstPaint(const char* iniPath, char* argv0)
     char* programArguments[] = {argv0, nullptr};
     int programCount = 1;
     const int result = RunProgram(programCount, programArguments, iniPath, [](TVerbiloDlg& window) {
-        // At the first paint, and the peak memory once the idle work has
-        // collected the answer list as well.
-        QObject::connect(&window, &TVerbiloDlg::FirstPainted, &window, [&window] {
+        // At the first paint, taken as the anchor takes its own: the work
+        // the window leaves for after it (FirstPainted) comes later. The
+        // peak memory once the answer list is collected as well.
+        AfterFirstPaint(&window, [&window] {
             PrintPainted();
             window.Answers();
             QCoreApplication::exit(0);
@@ -283,21 +285,10 @@ int Anchor(int argc, char** argv)
     auto* label = new QLabel(QStringLiteral("A question"), &window);
     label->setFont(BoldFont());
     window.setCentralWidget(label);
-    struct TPaintWatch : QObject {
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint)
-                QMetaObject::invokeMethod(
-                    qApp,
-                    [] {
-                        PrintPainted();
-                        QCoreApplication::exit(0);
-                    },
-                    Qt::QueuedConnection);
-            return false;
-        }
-    } watch;
-    window.installEventFilter(&watch);
+    AfterFirstPaint(&window, [] {
+        PrintPainted();
+        QCoreApplication::exit(0);
+    });
     window.show();
     const int result = application.exec();
     PrintPeak();
