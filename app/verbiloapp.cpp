@@ -2,8 +2,6 @@
 
 #include <QFile>
 #include <QIcon>
-#include <QImageReader>
-#include <QPixmap>
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <QThread>
@@ -21,12 +19,7 @@ TVerbiloApp::TVerbiloApp(int& argc, char** argv) : QApplication(argc, argv)
     // The desktop entry's name: the desktop matches the window to its entry
     // (icon, name, the task bar's group) by it and by StartupWMClass.
     setDesktopFileName(QStringLiteral("org.verbilo.Verbilo"));
-    // The icon is a PNG of the program's own: told its format, the reader
-    // does not load the image plugins to ask each whether it reads the
-    // file, which took longer than the rest of the window system's start.
-    QImageReader icon(QStringLiteral(":/verbilo.png"), "png");
-    icon.setAutoDetectImageFormat(false);
-    setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
+    setWindowIcon(QIcon(QStringLiteral(":/verbilo.png")));
 }
 
 // The window shows the application's icon.
