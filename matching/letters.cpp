@@ -169,12 +169,14 @@ std::size_t HomeUnitsByBytes(std::string_view text, THomeState& state, char* out
 // be guessed right, so sixteen bytes are mapped at a time.
 struct TKeptLanes {
     alignas(16) std::array<std::array<unsigned char, 8>, 256> Lanes{};
+    std::array<unsigned char, 256> Count{};
     constexpr TKeptLanes()
     {
         for (unsigned pattern = 0; pattern < 256; ++pattern) {
             unsigned k = 0;
             for (unsigned lane = 0; lane < 8; ++lane)
                 if (pattern & (1u << lane)) Lanes[pattern][k++] = static_cast<unsigned char>(lane);
+            Count[pattern] = static_cast<unsigned char>(k);
             for (; k < 8; ++k) Lanes[pattern][k] = 0x80;
         }
     }
@@ -242,9 +244,9 @@ __attribute__((target("ssse3"))) std::size_t HomeUnitsBySixteen(std::string_view
             _mm_add_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(KeptLanes.Lanes[high].data())),
                          _mm_set1_epi8(8));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + o), _mm_shuffle_epi8(units, lowLanes));
-        o += static_cast<std::size_t>(__builtin_popcount(low));
+        o += KeptLanes.Count[low];
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + o), _mm_shuffle_epi8(units, highLanes));
-        o += static_cast<std::size_t>(__builtin_popcount(high));
+        o += KeptLanes.Count[high];
     }
     // A lead as the text's last byte.
     bad = _mm_or_si128(bad, _mm_srli_si128(leadsBefore, 15));
