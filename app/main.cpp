@@ -3,6 +3,7 @@
 
 int main(int argc, char** argv)
 {
-    // The settings live beside the program.
+    // The settings file as the program is started (beside it, or the
+    // desktop's configuration folder).
     return RunProgram(argc, argv, SettingsFilePath(argc > 0 ? argv[0] : "verbilo"));
 }
