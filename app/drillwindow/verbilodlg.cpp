@@ -48,6 +48,9 @@ constexpr int RowButtonHeight = 20;
 constexpr int ButtonHeight = 22;
 constexpr int BoxHeightLimit = 26;
 
+// The longest a claimed table goes without its socket (milliseconds).
+constexpr int SocketDelayLimit = 1000;
+
 // The Russian layout puts these letters on the keys of R, E, C, O, A, L, T
 // and Z, so the window's keys work in both layouts.
 constexpr int CyrillicKa = 0x041A;
@@ -548,7 +551,13 @@ bool TVerbiloDlg::ClaimTable()
     // the screen.
     const bool later = !Painted;
     if (!SingleDrill->Claim(Database->File(), later)) return false;
-    if (later) connect(this, &TVerbiloDlg::FirstPainted, SingleDrill.get(), &TSingleDrill::Listen);
+    if (later) {
+        connect(this, &TVerbiloDlg::FirstPainted, SingleDrill.get(), &TSingleDrill::Listen);
+        // A window the desktop keeps off the screen (on another workspace)
+        // is not painted: the second start, which waits five seconds at
+        // most, is answered all the same.
+        QTimer::singleShot(SocketDelayLimit, SingleDrill.get(), &TSingleDrill::Listen);
+    }
     return true;
 }
 

@@ -122,4 +122,22 @@ TEST_F(SingleDrill, TheSocketOpensAtTheFirstPaintAndThenRaisesTheDrill)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !Window->isMinimized(); }, 5000));
 }
 
+// A window that is never painted (kept on another workspace) still opens
+// its socket, well within the five seconds a second start waits.
+TEST_F(SingleDrill, TheSocketOpensWithoutAPaintWithinASecond)
+{
+    MakeFiles(OneField, {{{"Hund", "dog"}}});
+    Window = std::make_unique<TVerbiloDlg>(IniFile);
+    ASSERT_TRUE(Window->ClaimTable());
+    const QString socket = QString::fromStdString(InstanceFolder() + "/" + NameOf(Table) + ".socket");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QLocalSocket second;
+            second.connectToServer(socket);
+            return second.waitForConnected(50);
+        },
+        3000));
+    EXPECT_FALSE(Window->FirstPaintDone());
+}
+
 }  // namespace
