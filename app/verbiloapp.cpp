@@ -19,7 +19,7 @@ TVerbiloApp::TVerbiloApp(int& argc, char** argv) : QApplication(argc, argv)
     // The desktop entry's name: the desktop matches the window to its entry
     // (icon, name, the task bar's group) by it and by StartupWMClass.
     setDesktopFileName(QStringLiteral("org.verbilo.Verbilo"));
-    setWindowIcon(ProgramIcon.Icon());
+    setWindowIcon(QIcon(QStringLiteral(":/verbilo.png")));
 }
 
 // The window shows the application's icon.

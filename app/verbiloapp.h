@@ -5,8 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "app/look/programicon.h"
-
 class TVerbiloDlg;
 struct TIniFile;
 
@@ -25,8 +23,4 @@ public:
     // claimed its table, before it shows.
     int Run(const TIniFile& iniFile, const std::string& table = {},
             const std::function<void(TVerbiloDlg&)>& windowMade = {});
-
-    // The window icon, whose reading the drill window sets aside once its
-    // table is open.
-    TProgramIcon ProgramIcon{QStringLiteral(":/verbilo.png")};
 };

@@ -23,7 +23,6 @@
 #include "app/look/themecolours.h"
 #include "app/help/help.h"
 #include "app/runoptions.h"
-#include "app/verbiloapp.h"
 #include "app/singledrill/singledrill.h"
 #include "app/statistics/statisticswindow.h"
 #include "app/drillwindow/keyboardstate.h"
@@ -139,11 +138,6 @@ TVerbiloDlg::TVerbiloDlg(const TIniFile& iniFile, const std::string& table, TDBC
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     Database = std::make_unique<TDBFile>(Options, Host, Clock);
-    // The table's libraries are loaded by now: the window icon's reading
-    // goes beside the building of the window, which needs the image
-    // plugins it loads for the menu bar's button.
-    if (auto* application = qobject_cast<TVerbiloApp*>(QCoreApplication::instance()))
-        application->ProgramIcon.ReadAside();
     // Each answer box is read out by its row.
     QAccessible::installFactory(AnswerBoxAccessible);
 
