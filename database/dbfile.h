@@ -236,17 +236,22 @@ private:
     // Decodes the text fields of a record read in full.
     void DecodeTexts(const char* record);
     // Adds the record's non-empty translations to AnswerList (`store`)
-    // and raises WidestTranslation to their widths (`measure`).
-    void CollectAnswers(const char* record, bool store, bool measure);
+    // and raises WidestTranslation to their widths (`measure`), asking the
+    // host only for those `bound` (if any) does not prove narrower.
+    void CollectAnswers(const char* record, bool store, bool measure, const TWidthBound* bound = nullptr);
     // The scan's walk over every record: the due count, the widest due
     // translation and (unless it waits) the answer list. A large table is
     // read in parts by several threads, which find the due records and
-    // their translations; the widths are asked for here, in file order.
+    // those of their translations that may be the widest (by the host's
+    // width bound); the widths are asked for here, in file order.
     void ScanRecords();
     struct TScanPart;
-    void ReadPart(std::uint32_t from, std::uint32_t to, TScanPart& part) const;
-    // Records a part of the parallel scan holds.
+    struct TScanWidths;
+    void ReadPart(std::uint32_t from, std::uint32_t to, const TScanWidths& widths, TScanPart& part) const;
+    // Records a part of the parallel scan holds, and the records read here
+    // before the parts, whose widths the parts are weighed against.
     static constexpr std::uint32_t PartRecords = 16384;
+    static constexpr std::uint32_t FirstRecords = 1024;
     // Reads record `record`; true, with its texts decoded, when it is due.
     bool Probe(std::uint32_t record);
     std::uint64_t RecordOffset(std::uint32_t record) const { return TableLayout.RecordOffset(record); }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <condition_variable>
 #include <exception>
@@ -22,6 +23,7 @@
 #include "database/recordlayout.h"
 #include "database/schedule.h"
 #include "database/seqreader.h"
+#include "database/widthbound.h"
 #include "options/options.h"
 
 namespace {
@@ -182,30 +184,48 @@ void TDBFile::DecodeTexts(const char* record)
     for (std::string& translation : Entry.Translations) take(translation, TableLayout.TranslationLength);
 }
 
-void TDBFile::CollectAnswers(const char* record, bool store, bool measure)
+void TDBFile::CollectAnswers(const char* record, bool store, bool measure, const TWidthBound* bound)
 {
     const char* field = record + TableLayout.TranslationsOffset;
     for (std::uint32_t i = 0; i < TableLayout.TranslationCount; ++i, field += TableLayout.TranslationLength) {
         const std::string_view text = FieldText(field, TableLayout.TranslationLength);
         if (text.empty()) continue;
         if (store) Pool.AnswerList.push_back(text);
-        if (measure) Pool.WidestTranslation = std::max(Pool.WidestTranslation, Host->BoldTextWidth(text));
+        if (measure && !(bound && bound->NoWiderThan(text, Pool.WidestTranslation)))
+            Pool.WidestTranslation = std::max(Pool.WidestTranslation, Host->BoldTextWidth(text));
     }
 }
 
+// What the reading threads share with the one asking for the widths: the
+// host's bound and the widest width it has returned so far, which only
+// grows, so that a thread reading an older one proves less, never wrong.
+struct TDBFile::TScanWidths {
+    const TWidthBound* Bound = nullptr;
+    std::atomic<unsigned> Widest{0};
+    // Whether the answer list is collected in the scan: every text then
+    // goes to the asking thread, in file order.
+    bool Store = false;
+};
+
 struct TDBFile::TScanPart {
     std::uint32_t Due = 0;
-    // The due records' non-empty translations, one after another.
+    // The texts the asking thread needs, one after another: the due
+    // records' non-empty translations, all of them when the answer list
+    // is collected, else those that may be the widest.
     std::string Texts;
+    // Their lengths, with MayBeWidest where the width is to be asked for.
     std::vector<std::uint32_t> Lengths;
+    static constexpr std::uint32_t MayBeWidest = 0x80000000u;
     bool Ready = false;
 };
 
-void TDBFile::ReadPart(std::uint32_t from, std::uint32_t to, TScanPart& part) const
+void TDBFile::ReadPart(std::uint32_t from, std::uint32_t to, const TScanWidths& widths, TScanPart& part) const
 {
     TDateCache dates;
-    part.Lengths.reserve(std::size_t(to - from) * TableLayout.TranslationCount);
-    part.Texts.reserve(std::size_t(to - from) * TableLayout.TranslationCount * 16);
+    if (widths.Store) {
+        part.Lengths.reserve(std::size_t(to - from) * TableLayout.TranslationCount);
+        part.Texts.reserve(std::size_t(to - from) * TableLayout.TranslationCount * 16);
+    }
     TSequentialReader reader(FileHandle, RecordOffset(from));
     for (std::uint32_t i = from; i < to; ++i) {
         std::size_t got = 0;
@@ -219,8 +239,12 @@ void TDBFile::ReadPart(std::uint32_t from, std::uint32_t to, TScanPart& part) co
              ++t, field += TableLayout.TranslationLength) {
             const std::string_view text = FieldText(field, TableLayout.TranslationLength);
             if (text.empty()) continue;
+            const bool measure = !widths.Bound || !widths.Bound->NoWiderThan(
+                                                      text, widths.Widest.load(std::memory_order_relaxed));
+            if (!measure && !widths.Store) continue;
             part.Texts.append(text);
-            part.Lengths.push_back(static_cast<std::uint32_t>(text.size()));
+            part.Lengths.push_back(static_cast<std::uint32_t>(text.size()) |
+                                   (measure ? TScanPart::MayBeWidest : 0));
         }
     }
 }
@@ -228,43 +252,52 @@ void TDBFile::ReadPart(std::uint32_t from, std::uint32_t to, TScanPart& part) co
 void TDBFile::ScanRecords()
 {
     const std::uint32_t count = TableLayout.RecordCount;
-    // The widths, asked for here, take about as long as the rest does on
-    // three threads: more readers would only wait.
+    // The widths are asked for on this thread, the rest is read by the
+    // others; most texts are proven narrower there and never come here.
     const unsigned threads =
         count < 2 * PartRecords || TableLayout.RecordLength < 1 + BookkeepingWidth + TableLayout.HiddenLength
             ? 1
             : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    const auto serial = [this] {
-        ForEachRecord([this](const TRecordView& record) {
+    const TWidthBound* bound = Host->WidthBound();
+    const auto serial = [this, bound] {
+        ForEachRecord([this, bound](const TRecordView& record) {
             if (!record.Due) return;
             ++Pool.DueCount;
-            CollectAnswers(record.Bytes, !Pool.AnswersPending, true);
+            CollectAnswers(record.Bytes, !Pool.AnswersPending, true, bound);
         });
     };
     if (threads < 2) return serial();
 
+    TScanWidths widths;
+    widths.Bound = bound;
+    widths.Store = !Pool.AnswersPending;
+    // The first records are read here before any part, so that the parts
+    // have widths to be weighed against from their start.
+    const std::uint32_t first = std::min(count, FirstRecords);
     // The parts are read ahead of the one measured here by at most a few
     // parts a thread, so that the texts waiting take little memory.
-    const std::uint32_t parts = (count + PartRecords - 1) / PartRecords;
+    const std::uint32_t parts = (count - first + PartRecords - 1) / PartRecords;
+    const auto partStart = [first](std::uint32_t part) { return first + part * PartRecords; };
     const std::uint32_t ahead = 2 * threads;
     std::vector<TScanPart> read(parts);
     std::mutex mutex;
     std::condition_variable changed;
     std::uint32_t next = 0, measured = 0;
-    bool failed = false;
+    bool begun = false, failed = false;
     const auto work = [&] {
         for (;;) {
             std::uint32_t part = 0;
             {
                 std::unique_lock<std::mutex> lock(mutex);
-                changed.wait(lock, [&] { return next >= parts || failed || next < measured + ahead; });
+                changed.wait(lock,
+                             [&] { return next >= parts || failed || (begun && next < measured + ahead); });
                 if (next >= parts || failed) return;
                 part = next++;
             }
             TScanPart result;
             bool ok = true;
             try {
-                ReadPart(part * PartRecords, std::min(count, (part + 1) * PartRecords), result);
+                ReadPart(partStart(part), std::min(count, partStart(part + 1)), widths, result);
             } catch (const std::exception&) {
                 ok = false;
             }
@@ -284,6 +317,29 @@ void TDBFile::ScanRecords()
         std::lock_guard<std::mutex> lock(mutex);
         failed = true;
     }
+    // The first records, while the threads start.
+    bool firstRead = true;
+    {
+        TSequentialReader reader(FileHandle, RecordOffset(0));
+        for (std::uint32_t i = 0; i < first && firstRead; ++i) {
+            std::size_t got = 0;
+            const char* record = reader.Next(TableLayout.RecordLength, got);
+            firstRead = got == TableLayout.RecordLength;
+            if (!firstRead) break;
+            const TRecordView view = View(record);
+            if (!view.Due) continue;
+            ++Pool.DueCount;
+            CollectAnswers(record, widths.Store, true, bound);
+        }
+    }
+    widths.Widest.store(Pool.WidestTranslation, std::memory_order_relaxed);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        begun = true;
+        // A table cut short within its first records has no parts to read.
+        failed = failed || !firstRead;
+    }
+    changed.notify_all();
     for (std::uint32_t part = 0; part < parts && !workers.empty(); ++part) {
         TScanPart current;
         {
@@ -296,11 +352,17 @@ void TDBFile::ScanRecords()
         changed.notify_all();
         Pool.DueCount += current.Due;
         std::size_t at = 0;
-        for (const std::uint32_t length : current.Lengths) {
+        for (const std::uint32_t entry : current.Lengths) {
+            const std::uint32_t length = entry & ~TScanPart::MayBeWidest;
             const std::string_view text(current.Texts.data() + at, length);
             at += length;
-            if (!Pool.AnswersPending) Pool.AnswerList.push_back(text);
+            if (widths.Store) Pool.AnswerList.push_back(text);
+            // Proven narrower here, with the widest of the parts before.
+            if (!(entry & TScanPart::MayBeWidest) ||
+                (bound && bound->NoWiderThan(text, Pool.WidestTranslation)))
+                continue;
             Pool.WidestTranslation = std::max(Pool.WidestTranslation, Host->BoldTextWidth(text));
+            widths.Widest.store(Pool.WidestTranslation, std::memory_order_relaxed);
         }
     }
     {

@@ -132,6 +132,12 @@ unsigned TVerbiloHost::BoldTextWidth(std::string_view view)
     return MeasuredWhole(view);
 }
 
+const TWidthBound* TVerbiloHost::WidthBound()
+{
+    if (!Prepared) PrepareMeasuring();
+    return Bound ? &*Bound : nullptr;
+}
+
 unsigned TVerbiloHost::MeasuredWhole(std::string_view view)
 {
     const auto [known, added] = Widths.try_emplace(std::string(view), 0);
@@ -215,12 +221,14 @@ std::uint16_t TVerbiloHost::NewSlot(char32_t code)
     const QString text = QString(QChar(static_cast<char16_t>(code)));
     SlotText[slot] = text;
     Advance[slot] = Sixtyfourths(Metrics->horizontalAdvance(text)) + (RoundedAdvances ? 32 : 0);
+    if (Bound) Bound->SetAdvance(code, Advance[slot]);
     return slot;
 }
 
 void TVerbiloHost::PrepareMeasuring()
 {
     Prepared = true;
+    Bound.reset();
     WidestWhole = 0;
     SlotsUsed = 0;
     Kerning.assign(std::size_t(Slots) * Slots, Unmeasured);
@@ -287,6 +295,14 @@ void TVerbiloHost::PrepareMeasuring()
     // kern; its forms are not read here.
     const bool olderKerning = !Table(raw, "kern").isEmpty() && !reach.KernsByPositioning;
     if (!reach.Known || olderKerning) return;
+    // The layout scales the kerning to the size and positions glyphs in
+    // 1/64 pixel: two of those allow for its rounding, and a pixel more
+    // where it rounds each advance.
+    if (reach.WidestPairWidening && raw.unitsPerEm() > 0) {
+        const double widening =
+            std::max(0.0, std::floor(*reach.WidestPairWidening * raw.pixelSize() * 64 / raw.unitsPerEm()));
+        if (widening < 1 << 20) Bound.emplace(utf8, std::int32_t(widening) + 2 + (RoundedAdvances ? 128 : 0));
+    }
 
     std::unordered_set<std::uint32_t> whole = reach.Touched;
     // A ligature let through stands for its parts at no more than their
@@ -314,6 +330,7 @@ void TVerbiloHost::PrepareMeasuring()
             SlotText[code] = QString(boundable[i].second);
             Advance[code] =
                 Sixtyfourths(metrics.horizontalAdvance(SlotText[code])) + (RoundedAdvances ? 32 : 0);
+            if (Bound) Bound->SetAdvance(code, Advance[code]);
         }
     }
 }
@@ -332,6 +349,7 @@ void TVerbiloHost::EndWait()
     std::unordered_map<std::string, unsigned>().swap(Widths);
     std::vector<std::int32_t>().swap(Kerning);
     std::vector<std::uint16_t>().swap(SlotOfCode);
+    Bound.reset();
     Prepared = false;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "database/dbhost.h"
+#include "database/widthbound.h"
 #include "matching/compare.h"
 #include "platform/codepage.h"
 
@@ -31,6 +32,7 @@ public:
     void ShowProblem(const std::string& text) override;
     bool ShiftDown() override;
     unsigned BoldTextWidth(std::string_view text) override;
+    const TWidthBound* WidthBound() override;
     int RunOptionsDialog(TOptions& options) override;
     void TableChecked(const TCodePageChoice& codePage) override;
     // The window shows before the answer list is collected.
@@ -78,7 +80,7 @@ private:
     bool Prepared = false;
     // By byte, or by code point below CodeLimit in UTF-8.
     std::vector<std::uint16_t> SlotOfCode;
-    static constexpr char32_t CodeLimit = 0x3000;
+    static constexpr char32_t CodeLimit = TWidthBound::CodeLimit;
     unsigned SlotsUsed = 0;
     std::array<QString, Slots> SlotText{};
     // In 1/64 pixel, the unit of the text layout, with the allowance for
@@ -90,6 +92,9 @@ private:
     // for that rounding.
     bool RoundedAdvances = false;
     unsigned WidestWhole = 0;
+    // The same bound for the reading threads, with the kerning of every pair
+    // taken at the most the font's tables allow.
+    std::optional<TWidthBound> Bound;
     std::unordered_map<std::string, unsigned> Widths;
     // The bold font's metrics, made once per scan.
     std::optional<QFontMetricsF> Metrics;
