@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -247,10 +248,11 @@ private:
     void ScanRecords();
     struct TScanPart;
     struct TScanWidths;
-    void ReadPart(std::uint32_t from, std::uint32_t to, const TScanWidths& widths, TScanPart& part) const;
+    void ReadPart(std::uint32_t from, std::uint32_t to, const TScanWidths& widths, TSequentialReader& reader,
+                  TScanPart& part) const;
     // Records a part of the parallel scan holds, and the records read here
     // before the parts, whose widths the parts are weighed against.
-    static constexpr std::uint32_t PartRecords = 16384;
+    static constexpr std::uint32_t PartRecords = 8192;
     static constexpr std::uint32_t FirstRecords = 1024;
     // Reads record `record`; true, with its texts decoded, when it is due.
     bool Probe(std::uint32_t record);
@@ -264,11 +266,15 @@ private:
     // test needs.
     std::uint32_t DecodeBookkeeping(const char* record, std::size_t got);
     // The bookkeeping of a record read in full, decoded.
-    // The date bytes last decoded and their day number: many records share
-    // their date with the one before.
+    // Date bytes decoded before and their day numbers, by a hash of the
+    // bytes: a table holds few distinct dates, a learner's days of drill.
+    // (Eight NUL bytes are no date, day 0, as every slot starts.)
     struct TDateCache {
-        std::uint64_t Bytes = 0;
-        std::uint32_t Number = 0;
+        struct TSlot {
+            std::uint64_t Bytes = 0;
+            std::uint32_t Number = 0;
+        };
+        std::array<TSlot, 64> Slots{};
     };
     TRecordView View(const char* record) const { return View(record, LastDate); }
     TRecordView View(const char* record, TDateCache& dates) const;

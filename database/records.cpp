@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <cstdio>
 #include <cstring>
@@ -28,11 +29,10 @@
 
 namespace {
 
-// A field's text: its bytes with the trailing spaces removed, up to the
-// first NUL, as TrimRight leaves a field buffer. Sixteen bytes at a time
+// The length of a field less its trailing spaces. Sixteen bytes at a time
 // where the processor has the instructions for it: most of a translation
 // field is the blanks after its text.
-std::string_view FieldText(const char* field, std::uint32_t length)
+std::uint32_t TrimmedLength(const char* field, std::uint32_t length)
 {
     std::uint32_t end = length;
 #ifdef __SSE2__
@@ -40,15 +40,26 @@ std::string_view FieldText(const char* field, std::uint32_t length)
     while (end >= 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + end - 16));
         const unsigned others = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, blanks))) & 0xFFFFu;
-        if (others != 0) {
-            end -= unsigned(std::countl_zero(others)) - 16;
-            break;
-        }
+        if (others != 0) return end - (unsigned(std::countl_zero(others)) - 16);
         end -= 16;
     }
-    if (end < 16)
+    // The rest of a field of 16 bytes or more, in the block at its start.
+    if (end > 0 && length >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field));
+        const unsigned others =
+            ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, blanks))) & ((1u << end) - 1);
+        return others == 0 ? 0 : 32 - unsigned(std::countl_zero(others));
+    }
 #endif
-        while (end > 0 && field[end - 1] == ' ') --end;
+    while (end > 0 && field[end - 1] == ' ') --end;
+    return end;
+}
+
+// A field's text: its bytes with the trailing spaces removed, up to the
+// first NUL, as TrimRight leaves a field buffer.
+std::string_view FieldText(const char* field, std::uint32_t length)
+{
+    const std::uint32_t end = TrimmedLength(field, length);
     // A NUL byte ends the text; there is none in nearly every field.
     std::uint32_t i = 0;
 #ifdef __SSE2__
@@ -131,14 +142,14 @@ TDBFile::TRecordView TDBFile::View(const char* record, TDateCache& dates) const
     view.Bytes = record;
     view.Deleted = record[0] != ' ';
     const char* date = record + TableLayout.BookkeepingOffset();
-    // Many records share their date with the one before.
     std::uint64_t dateBytes;
     std::memcpy(&dateBytes, date, 8);
-    if (dateBytes != dates.Bytes) {
-        dates.Bytes = dateBytes;
-        dates.Number = DateNumberOf(date);
+    TDateCache::TSlot& slot = dates.Slots[(dateBytes * 0x9E3779B97F4A7C15u) >> 58];
+    if (dateBytes != slot.Bytes) {
+        slot.Bytes = dateBytes;
+        slot.Number = DateNumberOf(date);
     }
-    view.DateNumber = dates.Number;
+    view.DateNumber = slot.Number;
     // COUNT is right-aligned: a blank and a digit, or two digits.
     const char tens = date[8], ones = date[9];
     const bool digit = ones >= '0' && ones <= '9';
@@ -219,14 +230,15 @@ struct TDBFile::TScanPart {
     bool Ready = false;
 };
 
-void TDBFile::ReadPart(std::uint32_t from, std::uint32_t to, const TScanWidths& widths, TScanPart& part) const
+void TDBFile::ReadPart(std::uint32_t from, std::uint32_t to, const TScanWidths& widths,
+                       TSequentialReader& reader, TScanPart& part) const
 {
     TDateCache dates;
     if (widths.Store) {
         part.Lengths.reserve(std::size_t(to - from) * TableLayout.TranslationCount);
         part.Texts.reserve(std::size_t(to - from) * TableLayout.TranslationCount * 16);
     }
-    TSequentialReader reader(FileHandle, RecordOffset(from));
+    reader.Seek(RecordOffset(from));
     for (std::uint32_t i = from; i < to; ++i) {
         std::size_t got = 0;
         const char* record = reader.Next(TableLayout.RecordLength, got);
@@ -237,10 +249,15 @@ void TDBFile::ReadPart(std::uint32_t from, std::uint32_t to, const TScanWidths& 
         const char* field = record + TableLayout.TranslationsOffset;
         for (std::uint32_t t = 0; t < TableLayout.TranslationCount;
              ++t, field += TableLayout.TranslationLength) {
+            // The bound proves no text with a NUL, so the field up to its
+            // trailing blanks is the text wherever it is proven.
+            const std::int64_t limit = TWidthBound::Limit(widths.Widest.load(std::memory_order_relaxed));
+            if (widths.Bound && !widths.Store &&
+                widths.Bound->Bound({field, TrimmedLength(field, TableLayout.TranslationLength)}) <= limit)
+                continue;
             const std::string_view text = FieldText(field, TableLayout.TranslationLength);
             if (text.empty()) continue;
-            const bool measure = !widths.Bound || !widths.Bound->NoWiderThan(
-                                                      text, widths.Widest.load(std::memory_order_relaxed));
+            const bool measure = !widths.Bound || widths.Bound->Bound(text) > limit;
             if (!measure && !widths.Store) continue;
             part.Texts.append(text);
             part.Lengths.push_back(static_cast<std::uint32_t>(text.size()) |
@@ -252,12 +269,13 @@ void TDBFile::ReadPart(std::uint32_t from, std::uint32_t to, const TScanWidths& 
 void TDBFile::ScanRecords()
 {
     const std::uint32_t count = TableLayout.RecordCount;
-    // The widths are asked for on this thread, the rest is read by the
-    // others; most texts are proven narrower there and never come here.
+    // Most texts are proven narrower by the threads that read them and
+    // never reach this one, which asks for the widths and reads parts too
+    // while it waits.
     const unsigned threads =
         count < 2 * PartRecords || TableLayout.RecordLength < 1 + BookkeepingWidth + TableLayout.HiddenLength
             ? 1
-            : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+            : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     const TWidthBound* bound = Host->WidthBound();
     const auto serial = [this, bound] {
         ForEachRecord([this, bound](const TRecordView& record) {
@@ -284,7 +302,32 @@ void TDBFile::ScanRecords()
     std::condition_variable changed;
     std::uint32_t next = 0, measured = 0;
     bool begun = false, failed = false;
+    // Each thread reads its parts through one reader of its own: a buffer
+    // made and freed for every part would cost more than reading it.
+    const auto readPart = [&](std::uint32_t part, TSequentialReader& reader) {
+        TScanPart result;
+        bool ok = true;
+        try {
+            ReadPart(partStart(part), std::min(count, partStart(part + 1)), widths, reader, result);
+        } catch (const std::exception&) {
+            ok = false;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            failed = failed || !ok;
+            read[part] = std::move(result);
+            read[part].Ready = true;
+        }
+        changed.notify_all();
+    };
     const auto work = [&] {
+        std::optional<TSequentialReader> reader;
+        try {
+            reader.emplace(FileHandle, RecordOffset(first));
+        } catch (const std::exception&) {
+            std::lock_guard<std::mutex> lock(mutex);
+            failed = true;
+        }
         for (;;) {
             std::uint32_t part = 0;
             {
@@ -294,33 +337,20 @@ void TDBFile::ScanRecords()
                 if (next >= parts || failed) return;
                 part = next++;
             }
-            TScanPart result;
-            bool ok = true;
-            try {
-                ReadPart(partStart(part), std::min(count, partStart(part + 1)), widths, result);
-            } catch (const std::exception&) {
-                ok = false;
-            }
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                failed = failed || !ok;
-                read[part] = std::move(result);
-                read[part].Ready = true;
-            }
-            changed.notify_all();
+            readPart(part, *reader);
         }
     };
     std::vector<std::thread> workers;
     try {
-        for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
+        for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
     } catch (const std::exception&) {
         std::lock_guard<std::mutex> lock(mutex);
         failed = true;
     }
     // The first records, while the threads start.
     bool firstRead = true;
+    TSequentialReader reader(FileHandle, RecordOffset(0));
     {
-        TSequentialReader reader(FileHandle, RecordOffset(0));
         for (std::uint32_t i = 0; i < first && firstRead; ++i) {
             std::size_t got = 0;
             const char* record = reader.Next(TableLayout.RecordLength, got);
@@ -344,7 +374,16 @@ void TDBFile::ScanRecords()
         TScanPart current;
         {
             std::unique_lock<std::mutex> lock(mutex);
-            changed.wait(lock, [&] { return read[part].Ready || failed; });
+            for (;;) {
+                changed.wait(lock, [&] {
+                    return read[part].Ready || failed || (next < parts && next < measured + ahead);
+                });
+                if (read[part].Ready || failed) break;
+                const std::uint32_t mine = next++;
+                lock.unlock();
+                readPart(mine, reader);
+                lock.lock();
+            }
             if (failed) break;
             current = std::move(read[part]);
             measured = part + 1;

@@ -99,9 +99,8 @@ unsigned TVerbiloHost::BoldTextWidth(std::string_view view)
     };
     bool proven = true;
     if (!Page.IsUtf8()) {
-        const std::uint16_t* byteSlots = SlotOfCode.data();
         for (std::size_t i = 0; i < view.size() && proven; ++i)
-            proven = add(byteSlots[static_cast<unsigned char>(view[i])]);
+            proven = add(SlotOf(static_cast<unsigned char>(view[i])));
     } else {
         for (std::size_t i = 0; i < view.size() && proven;) {
             const auto lead = static_cast<unsigned char>(view[i]);
@@ -215,10 +214,17 @@ std::int32_t TVerbiloHost::PairKerning(unsigned first, unsigned second)
 std::uint16_t TVerbiloHost::NewSlot(char32_t code)
 {
     std::uint16_t& slot = SlotOfCode[code];
-    // A code point seen for the first time takes the next slot.
-    if (SlotsUsed == Slots) return slot = NoSlot;
-    slot = static_cast<std::uint16_t>(SlotsUsed++);
-    const QString text = QString(QChar(static_cast<char16_t>(code)));
+    // A byte has its own slot; a code point seen for the first time takes
+    // the next one.
+    QString text;
+    if (!Page.IsUtf8()) {
+        slot = static_cast<std::uint16_t>(code);
+        text = QString(QChar(ByteCharacter[code]));
+    } else {
+        if (SlotsUsed == Slots) return slot = NoSlot;
+        slot = static_cast<std::uint16_t>(SlotsUsed++);
+        text = QString(QChar(static_cast<char16_t>(code)));
+    }
     SlotText[slot] = text;
     Advance[slot] = Sixtyfourths(Metrics->horizontalAdvance(text)) + (RoundedAdvances ? 32 : 0);
     if (Bound) Bound->SetAdvance(code, Advance[slot]);
@@ -322,16 +328,10 @@ void TVerbiloHost::PrepareMeasuring()
     for (std::size_t i = 0; i < boundable.size(); ++i) {
         const std::uint32_t glyph = glyphList[qsizetype(i)];
         if (glyph == 0 || whole.count(glyph)) continue;
+        // Measured when first seen: a table uses few of the characters.
         const char32_t code = boundable[i].first;
-        if (utf8) {
-            SlotOfCode[code] = Unseen;
-        } else {
-            SlotOfCode[code] = static_cast<std::uint16_t>(code);
-            SlotText[code] = QString(boundable[i].second);
-            Advance[code] =
-                Sixtyfourths(metrics.horizontalAdvance(SlotText[code])) + (RoundedAdvances ? 32 : 0);
-            if (Bound) Bound->SetAdvance(code, Advance[code]);
-        }
+        SlotOfCode[code] = Unseen;
+        if (!utf8) ByteCharacter[code] = boundable[i].second.unicode();
     }
 }
 

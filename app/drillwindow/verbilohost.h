@@ -82,6 +82,8 @@ private:
     std::vector<std::uint16_t> SlotOfCode;
     static constexpr char32_t CodeLimit = TWidthBound::CodeLimit;
     unsigned SlotsUsed = 0;
+    // The character of each byte of a single-byte code page.
+    std::array<char16_t, 256> ByteCharacter{};
     std::array<QString, Slots> SlotText{};
     // In 1/64 pixel, the unit of the text layout, with the allowance for
     // rounding included.
