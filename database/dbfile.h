@@ -274,7 +274,7 @@ private:
             std::uint64_t Bytes = 0;
             std::uint32_t Number = 0;
         };
-        std::array<TSlot, 64> Slots{};
+        std::array<TSlot, 1024> Slots{};
     };
     TRecordView View(const char* record) const { return View(record, LastDate); }
     TRecordView View(const char* record, TDateCache& dates) const;

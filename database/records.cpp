@@ -144,16 +144,19 @@ TDBFile::TRecordView TDBFile::View(const char* record, TDateCache& dates) const
     const char* date = record + TableLayout.BookkeepingOffset();
     std::uint64_t dateBytes;
     std::memcpy(&dateBytes, date, 8);
-    TDateCache::TSlot& slot = dates.Slots[(dateBytes * 0x9E3779B97F4A7C15u) >> 58];
+    TDateCache::TSlot& slot = dates.Slots[(dateBytes * 0x9E3779B97F4A7C15u) >> 54];
     if (dateBytes != slot.Bytes) {
         slot.Bytes = dateBytes;
         slot.Number = DateNumberOf(date);
     }
     view.DateNumber = slot.Number;
-    // COUNT is right-aligned: a blank and a digit, or two digits.
+    // COUNT is right-aligned: a blank and a digit, or two digits; blank
+    // for a word never drilled.
     const char tens = date[8], ones = date[9];
     const bool digit = ones >= '0' && ones <= '9';
-    if (digit && tens == ' ')
+    if (tens == ' ' && ones == ' ')
+        view.Count = 0;
+    else if (digit && tens == ' ')
         view.Count = std::uint32_t(ones - '0');
     else if (digit && tens >= '0' && tens <= '9')
         view.Count = std::uint32_t((tens - '0') * 10 + (ones - '0'));

@@ -81,31 +81,18 @@ unsigned TVerbiloHost::BoldTextWidth(std::string_view view)
     if (!Prepared) PrepareMeasuring();
     // The layout rounds its width to whole pixels, half up. A text proven
     // no wider than one measured before cannot be the widest: its bound
-    // stands for it. The bound stops as soon as it passes that width.
+    // stands for it.
     const std::int64_t limit = std::int64_t(WidestWhole) * 64 + 31;
-    std::int64_t bound = 0;
-    unsigned previous = NoSlot;
-    const std::int32_t* advance = Advance.data();
-    std::int32_t* kerning = Kerning.data();
-    const auto add = [&](std::uint16_t slot) {
-        if (slot == NoSlot) return false;
-        bound += advance[slot];
-        if (previous != NoSlot) {
-            const std::int32_t pair = kerning[previous * Slots + slot];
-            bound += pair != Unmeasured ? pair : PairKerning(previous, slot);
-        }
-        previous = slot;
-        return bound <= limit;
-    };
-    bool proven = true;
+    // The slots of the text's characters; one without a slot is measured in its text.
+    std::vector<std::uint16_t>& textSlots = TextSlots;
+    textSlots.clear();
     if (!Page.IsUtf8()) {
-        for (std::size_t i = 0; i < view.size() && proven; ++i)
-            proven = add(SlotOf(static_cast<unsigned char>(view[i])));
+        for (const char c : view) textSlots.push_back(SlotOf(static_cast<unsigned char>(c)));
     } else {
-        for (std::size_t i = 0; i < view.size() && proven;) {
+        for (std::size_t i = 0; i < view.size();) {
             const auto lead = static_cast<unsigned char>(view[i]);
             if (lead < 0x80) {
-                proven = add(SlotOf(lead));
+                textSlots.push_back(SlotOf(lead));
                 ++i;
                 continue;
             }
@@ -123,11 +110,32 @@ unsigned TVerbiloHost::BoldTextWidth(std::string_view view)
                 }
                 if (code < (length == 2 ? 0x80u : 0x800u)) code = CodeLimit;
             }
-            proven = add(code < CodeLimit ? SlotOf(code) : NoSlot);
+            textSlots.push_back(code < CodeLimit ? SlotOf(code) : NoSlot);
             i += length == 0 ? 1 : length;
         }
     }
-    if (proven) return static_cast<unsigned>((bound + 32) >> 6);
+    if (std::find(textSlots.begin(), textSlots.end(), NoSlot) != textSlots.end()) return MeasuredWhole(view);
+    // The pairs not measured yet count first at the most any pair widens:
+    // most texts are proven so, and only a text near the widest has its
+    // pairs measured. The bound stops as soon as it passes that width.
+    const std::int32_t* advance = Advance.data();
+    const auto boundOf = [&](bool measurePairs) {
+        std::int64_t bound = 0;
+        for (std::size_t i = 0; i < textSlots.size() && bound <= limit; ++i) {
+            bound += advance[textSlots[i]];
+            if (i == 0) continue;
+            const std::int32_t pair = Kerning[textSlots[i - 1] * Slots + textSlots[i]];
+            bound += pair != Unmeasured ? pair
+                     : measurePairs     ? PairKerning(textSlots[i - 1], textSlots[i])
+                                        : PairAllowance;
+        }
+        return bound;
+    };
+    for (const bool measurePairs : {false, true}) {
+        if (!measurePairs && !Bound) continue;
+        const std::int64_t bound = boundOf(measurePairs);
+        if (bound <= limit) return static_cast<unsigned>((bound + 32) >> 6);
+    }
     return MeasuredWhole(view);
 }
 
@@ -307,7 +315,10 @@ void TVerbiloHost::PrepareMeasuring()
     if (reach.WidestPairWidening && raw.unitsPerEm() > 0) {
         const double widening =
             std::max(0.0, std::floor(*reach.WidestPairWidening * raw.pixelSize() * 64 / raw.unitsPerEm()));
-        if (widening < 1 << 20) Bound.emplace(utf8, std::int32_t(widening) + 2 + (RoundedAdvances ? 128 : 0));
+        if (widening < 1 << 20) {
+            PairAllowance = std::int32_t(widening) + 2 + (RoundedAdvances ? 128 : 0);
+            Bound.emplace(utf8, PairAllowance);
+        }
     }
 
     std::unordered_set<std::uint32_t> whole = reach.Touched;

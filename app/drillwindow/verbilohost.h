@@ -97,6 +97,9 @@ private:
     // The same bound for the reading threads, with the kerning of every pair
     // taken at the most the font's tables allow.
     std::optional<TWidthBound> Bound;
+    // The most any pair's kerning widens a text, as the bound takes it.
+    std::int32_t PairAllowance = 0;
+    std::vector<std::uint16_t> TextSlots;
     std::unordered_map<std::string, unsigned> Widths;
     // The bold font's metrics, made once per scan.
     std::optional<QFontMetricsF> Metrics;
