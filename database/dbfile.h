@@ -276,10 +276,15 @@ private:
         };
         std::array<TSlot, 1024> Slots{};
     };
+    // The day number of the LASTCHANGE bytes at `date`, through the cache.
+    static std::uint32_t DateNumber(const char* date, TDateCache& dates);
     TRecordView View(const char* record) const { return View(record, LastDate); }
     TRecordView View(const char* record, TDateCache& dates) const;
     mutable TDateCache LastDate;
     bool IsDue(char deleted, std::uint32_t count, std::uint32_t age) const;
+    // The due test of a record alone, its date read only where it counts.
+    struct TDueAges;
+    bool IsDue(const char* record, TDateCache& dates, const TDueAges& ages) const;
 
     TOptions* Options;
     TDBHost* Host;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <condition_variable>
@@ -37,6 +38,18 @@ std::uint32_t TrimmedLength(const char* field, std::uint32_t length)
     std::uint32_t end = length;
 #ifdef __SSE2__
     const __m128i blanks = _mm_set1_epi8(' ');
+    // A field of up to 64 bytes as one mask of its other bytes, from
+    // blocks that may overlap: as many steps whatever its text.
+    if (length >= 16 && length <= 64) {
+        std::uint64_t others = 0;
+        for (std::uint32_t at = 0; at < length; at += 16) {
+            const std::uint32_t from = std::min(at, length - 16);
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + from));
+            others |= std::uint64_t(~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, blanks))) & 0xFFFFu)
+                      << from;
+        }
+        return others == 0 ? 0 : 64 - unsigned(std::countl_zero(others));
+    }
     while (end >= 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + end - 16));
         const unsigned others = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, blanks))) & 0xFFFFu;
@@ -136,12 +149,47 @@ std::uint32_t TDBFile::DecodeBookkeeping(const char* record, std::size_t got)
     return view.Age;
 }
 
-TDBFile::TRecordView TDBFile::View(const char* record, TDateCache& dates) const
+// The due test of the reading threads, from the same rule: for each
+// usual COUNT, the age from which a live entry is due (its date is not
+// even read where that is 0), or Never where it is learned.
+struct TDBFile::TDueAges {
+    static constexpr std::uint32_t Counts = 100;
+    static constexpr std::uint32_t Never = UINT32_MAX;
+    std::array<std::uint32_t, Counts> From{};
+
+    explicit TDueAges(const TOptions& options)
+    {
+        // Due from an age on, and for good: the rules rest an entry for a
+        // number of days.
+        for (std::uint32_t count = 0; count < Counts; ++count) {
+            From[count] = Never;
+            std::vector<std::uint32_t> ages = {0};
+            for (const TAge& rule : options.Ages) ages.push_back(rule.Days);
+            for (const std::uint32_t age : ages)
+                if (IsDueAfter(count, age, options.MaximumCount, options.Ages))
+                    From[count] = std::min(From[count], age);
+        }
+    }
+};
+
+namespace {
+
+// COUNT is right-aligned: a blank and a digit, or two digits; blank for a
+// word never drilled. Anything else as atol reads it.
+std::uint32_t CountOf(const char* count)
 {
-    TRecordView view{};
-    view.Bytes = record;
-    view.Deleted = record[0] != ' ';
-    const char* date = record + TableLayout.BookkeepingOffset();
+    const char tens = count[0], ones = count[1];
+    const bool digit = ones >= '0' && ones <= '9';
+    if (tens == ' ' && ones == ' ') return 0;
+    if (digit && tens == ' ') return std::uint32_t(ones - '0');
+    if (digit && tens >= '0' && tens <= '9') return std::uint32_t((tens - '0') * 10 + (ones - '0'));
+    return static_cast<std::uint32_t>(GroupNumber<2>(count));
+}
+
+}  // namespace
+
+std::uint32_t TDBFile::DateNumber(const char* date, TDateCache& dates)
+{
     std::uint64_t dateBytes;
     std::memcpy(&dateBytes, date, 8);
     TDateCache::TSlot& slot = dates.Slots[(dateBytes * 0x9E3779B97F4A7C15u) >> 54];
@@ -149,23 +197,31 @@ TDBFile::TRecordView TDBFile::View(const char* record, TDateCache& dates) const
         slot.Bytes = dateBytes;
         slot.Number = DateNumberOf(date);
     }
-    view.DateNumber = slot.Number;
-    // COUNT is right-aligned: a blank and a digit, or two digits; blank
-    // for a word never drilled.
-    const char tens = date[8], ones = date[9];
-    const bool digit = ones >= '0' && ones <= '9';
-    if (tens == ' ' && ones == ' ')
-        view.Count = 0;
-    else if (digit && tens == ' ')
-        view.Count = std::uint32_t(ones - '0');
-    else if (digit && tens >= '0' && tens <= '9')
-        view.Count = std::uint32_t((tens - '0') * 10 + (ones - '0'));
-    else
-        view.Count = static_cast<std::uint32_t>(GroupNumber<2>(date + 8));
+    return slot.Number;
+}
+
+TDBFile::TRecordView TDBFile::View(const char* record, TDateCache& dates) const
+{
+    TRecordView view{};
+    view.Bytes = record;
+    view.Deleted = record[0] != ' ';
+    const char* date = record + TableLayout.BookkeepingOffset();
+    view.DateNumber = DateNumber(date, dates);
+    view.Count = CountOf(date + 8);
     // Unsigned on purpose: a date after today gives a very large age.
     view.Age = TodayNumber - view.DateNumber;
     view.Due = IsDue(record[0], view.Count, view.Age);
     return view;
+}
+
+bool TDBFile::IsDue(const char* record, TDateCache& dates, const TDueAges& ages) const
+{
+    if (record[0] != ' ') return false;
+    const char* date = record + TableLayout.BookkeepingOffset();
+    const std::uint32_t count = CountOf(date + 8);
+    if (count >= TDueAges::Counts) return View(record, dates).Due;
+    const std::uint32_t from = ages.From[count];
+    return from != TDueAges::Never && (from == 0 || TodayNumber - DateNumber(date, dates) >= from);
 }
 
 bool TDBFile::ForEachRecord(const std::function<void(const TRecordView&)>& visit)
@@ -216,6 +272,7 @@ void TDBFile::CollectAnswers(const char* record, bool store, bool measure, const
 struct TDBFile::TScanWidths {
     const TWidthBound* Bound = nullptr;
     std::atomic<unsigned> Widest{0};
+    const TDueAges* DueAges = nullptr;
     // Whether the answer list is collected in the scan: every text then
     // goes to the asking thread, in file order.
     bool Store = false;
@@ -247,7 +304,7 @@ void TDBFile::ReadPart(std::uint32_t from, std::uint32_t to, const TScanWidths& 
         const char* record = reader.Next(TableLayout.RecordLength, got);
         // The records behind the end of a table cut short are never due.
         if (got < TableLayout.RecordLength) return;
-        if (!View(record, dates).Due) continue;
+        if (!IsDue(record, dates, *widths.DueAges)) continue;
         ++part.Due;
         const char* field = record + TableLayout.TranslationsOffset;
         for (std::uint32_t t = 0; t < TableLayout.TranslationCount;
@@ -289,8 +346,10 @@ void TDBFile::ScanRecords()
     };
     if (threads < 2) return serial();
 
+    const TDueAges dueAges(*Options);
     TScanWidths widths;
     widths.Bound = bound;
+    widths.DueAges = &dueAges;
     widths.Store = !Pool.AnswersPending;
     // The first records are read here before any part, so that the parts
     // have widths to be weighed against from their start.

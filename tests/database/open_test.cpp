@@ -684,22 +684,38 @@ TEST_F(OpenTest, LastChangeAndCountAreReadInEveryForm)
                  {"20240314", "1 ", false}, {"20240214", " 1", true},  {"20240214", "10", false},
                  {"2024 314", " 1", false}, {" 2024031", " 1", true},  {"20240314", "-1", false},
                  {"20240314", "+1", false}, {"20241301", " 1", true},  {"20240314", " 0", true}};
-    std::vector<testsupport::TRow> rows;
-    for (std::size_t i = 0; i < std::size(cases); ++i) rows.push_back({{"w", "t" + std::to_string(i)}});
-    MakeTable(PlainFields, rows);
-    std::vector<unsigned char> table = testsupport::ReadBytes(TablePath);
-    const testsupport::TTableLayout layout = testsupport::ReadLayout(TablePath);
-    std::vector<std::string> expected;
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const std::uint64_t end = layout.RecordOffset(std::uint32_t(i)) + layout.RecordLength;
-        std::copy(cases[i].date, cases[i].date + 8, table.begin() + static_cast<std::ptrdiff_t>(end - 10));
-        std::copy(cases[i].count, cases[i].count + 2, table.begin() + static_cast<std::ptrdiff_t>(end - 2));
-        if (cases[i].due) expected.push_back("t" + std::to_string(i));
+    // Alone, and at the end of a table read in parts whose other records
+    // are deleted.
+    for (const std::uint32_t records : {std::uint32_t(std::size(cases)), 20000u}) {
+        SCOPED_TRACE(records);
+        std::vector<testsupport::TRow> rows;
+        for (std::size_t i = 0; i < std::size(cases); ++i) rows.push_back({{"w", "t" + std::to_string(i)}});
+        MakeTable(PlainFields, rows);
+        testsupport::ExpandTable(TablePath, records);
+        std::vector<unsigned char> table = testsupport::ReadBytes(TablePath);
+        const testsupport::TTableLayout layout = testsupport::ReadLayout(TablePath);
+        const std::uint32_t first = records - std::uint32_t(std::size(cases));
+        for (std::uint32_t r = 0; r < first; ++r) table[layout.RecordOffset(r)] = '*';
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const std::uint64_t start = layout.RecordOffset(first + std::uint32_t(i));
+            const std::uint64_t end = start + layout.RecordLength;
+            const std::string text = "t" + std::to_string(i);
+            std::string field = text;
+            field.resize(10, ' ');
+            std::copy(field.begin(), field.end(), table.begin() + static_cast<std::ptrdiff_t>(start + 13));
+            std::copy(cases[i].date, cases[i].date + 8,
+                      table.begin() + static_cast<std::ptrdiff_t>(end - 10));
+            std::copy(cases[i].count, cases[i].count + 2,
+                      table.begin() + static_cast<std::ptrdiff_t>(end - 2));
+            if (cases[i].due) expected.push_back(text);
+        }
+        testsupport::WriteBytes(TablePath, table);
+        auto db = OpenTable();
+        ASSERT_TRUE(db->IsOpen());
+        EXPECT_EQ(db->DueCount(), expected.size());
+        EXPECT_EQ(db->AnswerList(), expected);
     }
-    testsupport::WriteBytes(TablePath, table);
-    auto db = OpenTable();
-    ASSERT_TRUE(db->IsOpen());
-    EXPECT_EQ(db->AnswerList(), expected);
 }
 
 // With a width bound, only the texts it cannot prove narrower than the
