@@ -124,7 +124,8 @@ unsigned TVerbiloHost::BoldTextWidth(std::string_view view)
         for (std::size_t i = 0; i < textSlots.size() && bound <= limit; ++i) {
             bound += advance[textSlots[i]];
             if (i == 0) continue;
-            const std::int32_t pair = Kerning[textSlots[i - 1] * Slots + textSlots[i]];
+            const std::vector<std::int32_t>& row = Kerning[textSlots[i - 1]];
+            const std::int32_t pair = row.empty() ? Unmeasured : row[textSlots[i]];
             bound += pair != Unmeasured ? pair
                      : measurePairs     ? PairKerning(textSlots[i - 1], textSlots[i])
                                         : PairAllowance;
@@ -205,7 +206,9 @@ std::optional<std::vector<std::string>> ShaperLanguages()
 
 std::int32_t TVerbiloHost::PairKerning(unsigned first, unsigned second)
 {
-    std::int32_t& kerning = Kerning[first * Slots + second];
+    std::vector<std::int32_t>& row = Kerning[first];
+    if (row.empty()) row.assign(Slots, Unmeasured);
+    std::int32_t& kerning = row[second];
     if (kerning == Unmeasured) {
         const QString pair = SlotText[first] + SlotText[second];
         // The advances without their allowance for rounding; two roundings
@@ -245,7 +248,7 @@ void TVerbiloHost::PrepareMeasuring()
     Bound.reset();
     WidestWhole = 0;
     SlotsUsed = 0;
-    Kerning.assign(std::size_t(Slots) * Slots, Unmeasured);
+    Kerning.assign(Slots, {});
     const bool utf8 = Page.IsUtf8();
     SlotOfCode.assign(utf8 ? CodeLimit : 256, NoSlot);
 
@@ -358,7 +361,7 @@ void TVerbiloHost::EndWait()
     if (WaitDepth > 0 && --WaitDepth == 0) QApplication::restoreOverrideCursor();
     // The scan is over, and no width is asked for until the next one.
     std::unordered_map<std::string, unsigned>().swap(Widths);
-    std::vector<std::int32_t>().swap(Kerning);
+    std::vector<std::vector<std::int32_t>>().swap(Kerning);
     std::vector<std::uint16_t>().swap(SlotOfCode);
     Bound.reset();
     Prepared = false;

@@ -88,8 +88,9 @@ private:
     // In 1/64 pixel, the unit of the text layout, with the allowance for
     // rounding included.
     std::array<std::int32_t, Slots> Advance{};
-    // The widening part of each pair's kerning, with its allowance.
-    std::vector<std::int32_t> Kerning;
+    // The widening part of each pair's kerning, with its allowance; by
+    // first slot, each row made when a pair of it is first measured.
+    std::vector<std::vector<std::int32_t>> Kerning;
     // Each glyph's advance may be rounded after kerning: the bound allows
     // for that rounding.
     bool RoundedAdvances = false;
