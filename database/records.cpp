@@ -358,7 +358,9 @@ void TDBFile::ScanRecords()
     // parts a thread, so that the texts waiting take little memory.
     const std::uint32_t parts = (count - first + PartRecords - 1) / PartRecords;
     const auto partStart = [first](std::uint32_t part) { return first + part * PartRecords; };
-    const std::uint32_t ahead = 2 * threads;
+    // No more threads than parts.
+    const unsigned readers = std::min<unsigned>(threads, parts);
+    const std::uint32_t ahead = 2 * readers;
     std::vector<TScanPart> read(parts);
     std::mutex mutex;
     std::condition_variable changed;
@@ -404,7 +406,7 @@ void TDBFile::ScanRecords()
     };
     std::vector<std::thread> workers;
     try {
-        for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
+        for (unsigned t = 1; t < readers; ++t) workers.emplace_back(work);
     } catch (const std::exception&) {
         std::lock_guard<std::mutex> lock(mutex);
         failed = true;
