@@ -293,6 +293,33 @@ void SearchF8Cyrillic(benchmark::State& state, bool utf8)
 void BM_SearchF8_100000_Windows1251(benchmark::State& state) { SearchF8Cyrillic(state, false); }
 void BM_SearchF8_100000_Utf8(benchmark::State& state) { SearchF8Cyrillic(state, true); }
 
+// The same through the overload of two plain texts, as callers that keep no
+// typed text between comparisons call it: both texts are read each time.
+void SearchF8CyrillicTwoTexts(benchmark::State& state, bool utf8)
+{
+    TTextForm form;
+    form.Utf8 = utf8;
+    if (!utf8)
+        for (unsigned b = 0xC0; b < 0x100; ++b) form.Letters.set(b);
+    const auto& list = CyrillicList(utf8);
+    const std::string typed = Cyrillic(TypedTexts()[state.range(0)], utf8);
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (const std::string& entry : list)
+            found += Compare(entry.c_str(), typed.c_str(), PhrasesMode, form);
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetLabel(TypedTexts()[state.range(0)]);
+    state.counters["found"] = static_cast<double>(found);
+}
+
+void BM_SearchF8_100000_TwoTexts_Windows1251(benchmark::State& state)
+{
+    SearchF8CyrillicTwoTexts(state, false);
+}
+void BM_SearchF8_100000_TwoTexts_Utf8(benchmark::State& state) { SearchF8CyrillicTwoTexts(state, true); }
+
 BENCHMARK(BM_SearchF8_100000_Windows1251)
     ->DenseRange(0, 4)
     ->Unit(benchmark::kMillisecond)
@@ -300,6 +327,18 @@ BENCHMARK(BM_SearchF8_100000_Windows1251)
     ->ComputeStatistics("min", Fastest)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_SearchF8_100000_Utf8)
+    ->DenseRange(0, 4)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Fastest)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchF8_100000_TwoTexts_Windows1251)
+    ->DenseRange(0, 4)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Fastest)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchF8_100000_TwoTexts_Utf8)
     ->DenseRange(0, 4)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

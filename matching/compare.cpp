@@ -55,8 +55,8 @@ int Compare(const char* first, const char* second, int mode, const TTextForm& fo
     char onStack[512];
     std::string onHeap;
     char* units = onStack;
-    if (a.size() + b.size() > sizeof onStack) {
-        onHeap.resize(a.size() + b.size());
+    if (a.size() + b.size() + HomeUnitsSlack > sizeof onStack) {
+        onHeap.resize(a.size() + b.size() + HomeUnitsSlack);
         units = onHeap.data();
     }
     std::size_t lengthA = 0;
@@ -78,7 +78,7 @@ TTypedText::TTypedText(const char* text, const TTextForm& form) : Text(TextOf(te
         Units = std::string_view(TFolded(text, form));
         return;
     }
-    Units.resize(Text.size());
+    Units.resize(Text.size() + HomeUnitsSlack);
     THomeState state;
     Units.resize(HomeUnitsOf(Text, state, Units.data()));
     Quick = state.Usable();
@@ -98,8 +98,8 @@ int Compare(const char* first, const TTypedText& second, int mode, const TTextFo
     char onStack[256];
     std::string onHeap;
     char* units = onStack;
-    if (a.size() > sizeof onStack) {
-        onHeap.resize(a.size());
+    if (a.size() + HomeUnitsSlack > sizeof onStack) {
+        onHeap.resize(a.size() + HomeUnitsSlack);
         units = onHeap.data();
     }
     THomeState state{second.BlocksOr, second.BlocksAnd, false};

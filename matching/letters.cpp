@@ -1,6 +1,13 @@
 #include "matching/letters.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include "platform/utf8.h"
 
@@ -115,7 +122,9 @@ inline char32_t NextLetter(std::string_view text, const unsigned char*& p, const
 
 }  // namespace
 
-std::size_t HomeUnitsOf(std::string_view text, THomeState& state, char* out)
+namespace {
+
+std::size_t HomeUnitsByBytes(std::string_view text, THomeState& state, char* out)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
@@ -150,6 +159,127 @@ std::size_t HomeUnitsOf(std::string_view text, THomeState& state, char* out)
     state.BlocksAnd = blocksAnd;
     state.Bad |= bad;
     return o;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+
+// Which lanes of eight a shuffle keeps, for each pattern of kept lanes: a
+// search maps every answer of a long list, and Russian words switch between
+// ASCII blanks and two-byte letters too often for a branch on each byte to
+// be guessed right, so sixteen bytes are mapped at a time.
+struct TKeptLanes {
+    alignas(16) std::array<std::array<unsigned char, 8>, 256> Lanes{};
+    std::array<unsigned char, 256> Count{};
+    constexpr TKeptLanes()
+    {
+        for (unsigned pattern = 0; pattern < 256; ++pattern) {
+            unsigned k = 0;
+            for (unsigned lane = 0; lane < 8; ++lane)
+                if (pattern & (1u << lane)) Lanes[pattern][k++] = static_cast<unsigned char>(lane);
+            Count[pattern] = static_cast<unsigned char>(k);
+            for (; k < 8; ++k) Lanes[pattern][k] = 0x80;
+        }
+    }
+};
+constexpr TKeptLanes KeptLanes;
+
+// Sixteen bytes from p, zeros from `take` on. The bytes past the text are
+// read only inside the page of its last byte, where reading cannot fault,
+// and are never used.
+__attribute__((target("ssse3"), no_sanitize("address"))) __m128i LanesAt(const char* p, std::size_t take)
+{
+    const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i inside = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(take)), index);
+    if (take == 16 || (reinterpret_cast<std::uintptr_t>(p) & 4095) <= 4096 - 16)
+        return _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), inside);
+    alignas(16) char bytes[16] = {};
+    std::memcpy(bytes, p, take);
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+
+__attribute__((target("ssse3"))) std::size_t HomeUnitsBySixteen(std::string_view text, THomeState& state,
+                                                                char* out)
+{
+    // The unit of a letter is its continuation byte with the low bit of the
+    // lead as bit 6; the lead itself is dropped. What the text must be for
+    // the units to tell its letters apart (ASCII and two-byte sequences
+    // only, leads all of one block, no letter on the separator's 0x87) is
+    // gathered over the lanes and looked at once, at the end.
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    std::size_t o = 0;
+    __m128i before = _mm_setzero_si128();  // the sixteen bytes before
+    __m128i leadsBefore = _mm_setzero_si128();
+    __m128i bad = _mm_setzero_si128();
+    __m128i leadsOr = _mm_setzero_si128();
+    __m128i leadsAnd = _mm_set1_epi8(-1);
+    const __m128i top2 = _mm_set1_epi8(static_cast<char>(0xC0));
+    const __m128i top3 = _mm_set1_epi8(static_cast<char>(0xE0));
+    const __m128i continuationBits = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i one = _mm_set1_epi8(1);
+    const __m128i separator = _mm_set1_epi8(static_cast<char>(0x87));
+    for (std::size_t i = 0; i < n; i += 16) {
+        const std::size_t take = std::min<std::size_t>(16, n - i);
+        const __m128i v = LanesAt(p + i, take);
+        const __m128i continuation = _mm_cmpeq_epi8(_mm_and_si128(v, top2), continuationBits);
+        const __m128i lead = _mm_cmpeq_epi8(_mm_and_si128(v, top3), top2);
+        const __m128i longer = _mm_cmpeq_epi8(_mm_and_si128(v, top3), top3);
+        // Every continuation right after a lead, and only there.
+        const __m128i leadBefore = _mm_alignr_epi8(lead, leadsBefore, 15);
+        bad = _mm_or_si128(bad, _mm_or_si128(_mm_xor_si128(leadBefore, continuation), longer));
+        const __m128i byteBefore = _mm_alignr_epi8(v, before, 15);
+        const __m128i units =
+            _mm_or_si128(v, _mm_and_si128(_mm_slli_epi16(_mm_and_si128(byteBefore, one), 6), continuation));
+        bad = _mm_or_si128(bad, _mm_and_si128(_mm_cmpeq_epi8(units, separator), continuation));
+        leadsOr = _mm_or_si128(leadsOr, _mm_and_si128(v, lead));
+        leadsAnd = _mm_and_si128(leadsAnd, _mm_or_si128(v, _mm_andnot_si128(lead, _mm_set1_epi8(-1))));
+        before = v;
+        leadsBefore = lead;
+
+        const unsigned kept = ~static_cast<unsigned>(_mm_movemask_epi8(lead)) & ((1u << take) - 1);
+        const unsigned low = kept & 0xFF, high = kept >> 8;
+        const __m128i lowLanes =
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(KeptLanes.Lanes[low].data()));
+        const __m128i highLanes =
+            _mm_add_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(KeptLanes.Lanes[high].data())),
+                         _mm_set1_epi8(8));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + o), _mm_shuffle_epi8(units, lowLanes));
+        o += KeptLanes.Count[low];
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + o), _mm_shuffle_epi8(units, highLanes));
+        o += KeptLanes.Count[high];
+    }
+    // A lead as the text's last byte.
+    bad = _mm_or_si128(bad, _mm_srli_si128(leadsBefore, 15));
+    alignas(16) unsigned char ors[16], ands[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(ors), leadsOr);
+    _mm_store_si128(reinterpret_cast<__m128i*>(ands), leadsAnd);
+    unsigned leadOr = 0, leadAnd = 0xFF;
+    for (unsigned j = 0; j < 16; ++j) {
+        leadOr |= ors[j];
+        leadAnd &= ands[j];
+    }
+    if (leadOr != 0) {
+        // A block of 128 code points is the lead's bits 1 to 4; block 0
+        // (C0, C1) is an overlong ASCII character, never well-formed.
+        const unsigned blockAnd = (leadAnd & 0x1F) >> 1;
+        state.BlocksOr |= (leadOr & 0x1F) >> 1;
+        state.BlocksAnd &= blockAnd;
+        state.Bad |= blockAnd == 0;
+    }
+    state.Bad |= _mm_movemask_epi8(bad) != 0;
+    return o;
+}
+
+#endif
+
+}  // namespace
+
+std::size_t HomeUnitsOf(std::string_view text, THomeState& state, char* out)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (__builtin_cpu_supports("ssse3")) return HomeUnitsBySixteen(text, state, out);
+#endif
+    return HomeUnitsByBytes(text, state, out);
 }
 
 bool HomeUnits(std::string_view first, std::string_view second, const TTextForm& form, char* out,

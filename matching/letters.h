@@ -52,7 +52,8 @@ private:
 
 // As TByteUnits, quicker, for two texts whose letters above ASCII all lie in
 // one block of 128 code points (Russian texts): `out` takes both, one after
-// the other. False, with the bytes unusable, for any others.
+// the other, with HomeUnitsSlack bytes to spare. False, with the bytes
+// unusable, for any others.
 bool HomeUnits(std::string_view first, std::string_view second, const TTextForm& form, char* out,
                std::size_t& firstLength, std::size_t& secondLength);
 
@@ -67,8 +68,10 @@ struct THomeState {
     bool Bad = false;
     bool Usable() const { return !Bad && (BlocksAnd == 0xFF || BlocksOr == BlocksAnd); }
 };
-// Writes the text's units to `out` (room for text.size() bytes) and returns
-// their number; ё is not folded yet.
+// Writes the text's units to `out` (room for text.size() + HomeUnitsSlack
+// bytes: the bytes past the units may be written over) and returns their
+// number; ё is not folded yet.
+inline constexpr std::size_t HomeUnitsSlack = 16;
 std::size_t HomeUnitsOf(std::string_view text, THomeState& state, char* out);
 // Folds ё to е in units of texts whose state is usable, where the form asks it.
 void FoldHomeYo(const THomeState& state, const TTextForm& form, char* units, std::size_t length);
