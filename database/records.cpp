@@ -404,6 +404,7 @@ void TDBFile::ScanRecords()
             readPart(part, *reader);
         }
     };
+    TSequentialReader reader(FileHandle, RecordOffset(0));
     std::vector<std::thread> workers;
     try {
         for (unsigned t = 1; t < readers; ++t) workers.emplace_back(work);
@@ -413,8 +414,10 @@ void TDBFile::ScanRecords()
     }
     // The first records, while the threads start.
     bool firstRead = true;
-    TSequentialReader reader(FileHandle, RecordOffset(0));
-    {
+    // What this thread does may throw (memory, the host): the threads are
+    // stopped and joined before it goes on.
+    std::exception_ptr problem;
+    try {
         for (std::uint32_t i = 0; i < first && firstRead; ++i) {
             std::size_t got = 0;
             const char* record = reader.Next(TableLayout.RecordLength, got);
@@ -425,48 +428,52 @@ void TDBFile::ScanRecords()
             ++Pool.DueCount;
             CollectAnswers(record, widths.Store, true, bound);
         }
-    }
-    widths.Widest.store(Pool.WidestTranslation, std::memory_order_relaxed);
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        begun = true;
-        // A table cut short within its first records has no parts to read.
-        failed = failed || !firstRead;
-    }
-    changed.notify_all();
-    for (std::uint32_t part = 0; part < parts && !workers.empty(); ++part) {
-        TScanPart current;
+        widths.Widest.store(Pool.WidestTranslation, std::memory_order_relaxed);
         {
-            std::unique_lock<std::mutex> lock(mutex);
-            for (;;) {
-                changed.wait(lock, [&] {
-                    return read[part].Ready || failed || (next < parts && next < measured + ahead);
-                });
-                if (read[part].Ready || failed) break;
-                const std::uint32_t mine = next++;
-                lock.unlock();
-                readPart(mine, reader);
-                lock.lock();
-            }
-            if (failed) break;
-            current = std::move(read[part]);
-            measured = part + 1;
+            std::lock_guard<std::mutex> lock(mutex);
+            begun = true;
+            // A table cut short within its first records has no parts to read.
+            failed = failed || !firstRead;
         }
         changed.notify_all();
-        Pool.DueCount += current.Due;
-        std::size_t at = 0;
-        for (const std::uint32_t entry : current.Lengths) {
-            const std::uint32_t length = entry & ~TScanPart::MayBeWidest;
-            const std::string_view text(current.Texts.data() + at, length);
-            at += length;
-            if (widths.Store) Pool.AnswerList.push_back(text);
-            // Proven narrower here, with the widest of the parts before.
-            if (!(entry & TScanPart::MayBeWidest) ||
-                (bound && bound->NoWiderThan(text, Pool.WidestTranslation)))
-                continue;
-            Pool.WidestTranslation = std::max(Pool.WidestTranslation, Host->BoldTextWidth(text));
-            widths.Widest.store(Pool.WidestTranslation, std::memory_order_relaxed);
+        for (std::uint32_t part = 0; part < parts && !workers.empty(); ++part) {
+            TScanPart current;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                for (;;) {
+                    changed.wait(lock, [&] {
+                        return read[part].Ready || failed || (next < parts && next < measured + ahead);
+                    });
+                    if (read[part].Ready || failed) break;
+                    const std::uint32_t mine = next++;
+                    lock.unlock();
+                    readPart(mine, reader);
+                    lock.lock();
+                }
+                if (failed) break;
+                current = std::move(read[part]);
+                measured = part + 1;
+            }
+            changed.notify_all();
+            Pool.DueCount += current.Due;
+            std::size_t at = 0;
+            for (const std::uint32_t entry : current.Lengths) {
+                const std::uint32_t length = entry & ~TScanPart::MayBeWidest;
+                const std::string_view text(current.Texts.data() + at, length);
+                at += length;
+                if (widths.Store) Pool.AnswerList.push_back(text);
+                // Proven narrower here, with the widest of the parts before.
+                if (!(entry & TScanPart::MayBeWidest) ||
+                    (bound && bound->NoWiderThan(text, Pool.WidestTranslation)))
+                    continue;
+                Pool.WidestTranslation = std::max(Pool.WidestTranslation, Host->BoldTextWidth(text));
+                widths.Widest.store(Pool.WidestTranslation, std::memory_order_relaxed);
+            }
         }
+    } catch (...) {
+        problem = std::current_exception();
+        std::lock_guard<std::mutex> lock(mutex);
+        failed = true;
     }
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -474,6 +481,7 @@ void TDBFile::ScanRecords()
     }
     changed.notify_all();
     for (std::thread& worker : workers) worker.join();
+    if (problem) std::rethrow_exception(problem);
     // Without the threads or their memory, the scan is done again here.
     if (failed) {
         Pool.DueCount = 0;
