@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ public:
     // Seven pixels a byte: enough to tell texts apart by length.
     unsigned BoldTextWidth(std::string_view text) override
     {
+        if (FailMeasuring) throw std::runtime_error("no widths");
         if (Bound) Measured.emplace_back(text);
         return static_cast<unsigned>(text.size()) * 7;
     }
@@ -65,6 +67,7 @@ public:
     bool Scan = true;
     bool Defer = false;
     std::unique_ptr<TWidthBound> Bound;
+    bool FailMeasuring = false;
     // The texts measured while there is a bound.
     std::vector<std::string> Measured;
 };

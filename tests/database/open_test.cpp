@@ -718,6 +718,20 @@ TEST_F(OpenTest, LastChangeAndCountAreReadInEveryForm)
     }
 }
 
+// A failure while the reading threads run (here the host's measuring)
+// reaches the caller as it would without them, and the table opens again.
+TEST_F(OpenTest, AFailureWhileTheTableIsReadInPartsReachesTheCaller)
+{
+    MakeTable(PlainFields, {{{"w", "x", "y"}}});
+    testsupport::ExpandTable(TablePath, 40000);
+    Host.FailMeasuring = true;
+    EXPECT_THROW(OpenTable(), std::runtime_error);
+    Host.FailMeasuring = false;
+    auto db = OpenTable();
+    ASSERT_TRUE(db->IsOpen());
+    EXPECT_EQ(db->DueCount(), 40000u);
+}
+
 // With a width bound, only the texts it cannot prove narrower than the
 // widest so far are measured, read in parts or record by record: a text
 // with a character the bound has no advance for always is, the widest is
