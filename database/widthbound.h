@@ -22,7 +22,7 @@ public:
     static constexpr char32_t CodeLimit = 0x3000;
 
     TWidthBound(bool utf8, std::int32_t pairWidening)
-        : Utf8(utf8), PairWidening(pairWidening), Codes(utf8 ? CodeLimit : 256),
+        : Utf8(utf8), PairWidening(std::max<std::int32_t>(pairWidening, 0)), Codes(utf8 ? CodeLimit : 256),
           Advances(new std::atomic<std::int32_t>[Codes])
     {
         for (std::size_t i = 0; i < Codes; ++i) Advances[i].store(Unknown, std::memory_order_relaxed);
@@ -78,7 +78,8 @@ public:
         return characters == 0 ? 0 : bound + std::int64_t(characters - 1) * PairWidening;
     }
 
-    // A bound no text reaches that is proven.
+    // The bound of a text with a character that has no advance is at least
+    // this; that of a proven text stays below it.
     static constexpr std::int32_t Unknown = 1 << 30;
 
 private:
