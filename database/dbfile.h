@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -236,17 +237,23 @@ private:
     // Decodes the text fields of a record read in full.
     void DecodeTexts(const char* record);
     // Adds the record's non-empty translations to AnswerList (`store`)
-    // and raises WidestTranslation to their widths (`measure`).
-    void CollectAnswers(const char* record, bool store, bool measure);
+    // and raises WidestTranslation to their widths (`measure`), asking the
+    // host only for those `bound` (if any) does not prove narrower.
+    void CollectAnswers(const char* record, bool store, bool measure, const TWidthBound* bound = nullptr);
     // The scan's walk over every record: the due count, the widest due
     // translation and (unless it waits) the answer list. A large table is
     // read in parts by several threads, which find the due records and
-    // their translations; the widths are asked for here, in file order.
+    // those of their translations that may be the widest (by the host's
+    // width bound); the widths are asked for here, in file order.
     void ScanRecords();
     struct TScanPart;
-    void ReadPart(std::uint32_t from, std::uint32_t to, TScanPart& part) const;
-    // Records a part of the parallel scan holds.
-    static constexpr std::uint32_t PartRecords = 16384;
+    struct TScanWidths;
+    void ReadPart(std::uint32_t from, std::uint32_t to, const TScanWidths& widths, TSequentialReader& reader,
+                  TScanPart& part) const;
+    // Records a part of the parallel scan holds, and the records read here
+    // before the parts, whose widths the parts are weighed against.
+    static constexpr std::uint32_t PartRecords = 8192;
+    static constexpr std::uint32_t FirstRecords = 1024;
     // Reads record `record`; true, with its texts decoded, when it is due.
     bool Probe(std::uint32_t record);
     std::uint64_t RecordOffset(std::uint32_t record) const { return TableLayout.RecordOffset(record); }
@@ -259,16 +266,25 @@ private:
     // test needs.
     std::uint32_t DecodeBookkeeping(const char* record, std::size_t got);
     // The bookkeeping of a record read in full, decoded.
-    // The date bytes last decoded and their day number: many records share
-    // their date with the one before.
+    // Date bytes decoded before and their day numbers, by a hash of the
+    // bytes: a table holds few distinct dates, a learner's days of drill.
+    // (Eight NUL bytes are no date, day 0, as every slot starts.)
     struct TDateCache {
-        std::uint64_t Bytes = 0;
-        std::uint32_t Number = 0;
+        struct TSlot {
+            std::uint64_t Bytes = 0;
+            std::uint32_t Number = 0;
+        };
+        std::array<TSlot, 1024> Slots{};
     };
+    // The day number of the LASTCHANGE bytes at `date`, through the cache.
+    static std::uint32_t DateNumber(const char* date, TDateCache& dates);
     TRecordView View(const char* record) const { return View(record, LastDate); }
     TRecordView View(const char* record, TDateCache& dates) const;
     mutable TDateCache LastDate;
     bool IsDue(char deleted, std::uint32_t count, std::uint32_t age) const;
+    // The due test of a record alone, its date read only where it counts.
+    struct TDueAges;
+    bool IsDue(const char* record, TDateCache& dates, const TDueAges& ages) const;
 
     TOptions* Options;
     TDBHost* Host;

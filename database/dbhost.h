@@ -10,6 +10,7 @@
 #include "platform/codepage.h"
 
 class TOptions;
+class TWidthBound;
 
 // What the word table needs from the window system. The program supplies the
 // real one; tests supply their own.
@@ -26,6 +27,11 @@ public:
     // than one returned before in the same scan, the host may return a
     // bound no greater than that one instead.
     virtual unsigned BoldTextWidth(std::string_view text) = 0;
+    // A bound on those widths that the scan's reading threads may work out
+    // while widths are asked for here, or none: a text it proves no wider
+    // than a width returned before in the same scan is not asked for. Asked
+    // for once the scan has begun; it lasts until EndWait.
+    virtual const TWidthBound* WidthBound() { return nullptr; }
     // Runs the Options dialog modally with no parent; 1 for OK.
     virtual int RunOptionsDialog(TOptions& options) = 0;
     // The table's structure has been checked and its scan begins; its text

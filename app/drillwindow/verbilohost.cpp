@@ -81,32 +81,18 @@ unsigned TVerbiloHost::BoldTextWidth(std::string_view view)
     if (!Prepared) PrepareMeasuring();
     // The layout rounds its width to whole pixels, half up. A text proven
     // no wider than one measured before cannot be the widest: its bound
-    // stands for it. The bound stops as soon as it passes that width.
+    // stands for it.
     const std::int64_t limit = std::int64_t(WidestWhole) * 64 + 31;
-    std::int64_t bound = 0;
-    unsigned previous = NoSlot;
-    const std::int32_t* advance = Advance.data();
-    std::int32_t* kerning = Kerning.data();
-    const auto add = [&](std::uint16_t slot) {
-        if (slot == NoSlot) return false;
-        bound += advance[slot];
-        if (previous != NoSlot) {
-            const std::int32_t pair = kerning[previous * Slots + slot];
-            bound += pair != Unmeasured ? pair : PairKerning(previous, slot);
-        }
-        previous = slot;
-        return bound <= limit;
-    };
-    bool proven = true;
+    // The slots of the text's characters; one without a slot is measured in its text.
+    std::vector<std::uint16_t>& textSlots = TextSlots;
+    textSlots.clear();
     if (!Page.IsUtf8()) {
-        const std::uint16_t* byteSlots = SlotOfCode.data();
-        for (std::size_t i = 0; i < view.size() && proven; ++i)
-            proven = add(byteSlots[static_cast<unsigned char>(view[i])]);
+        for (const char c : view) textSlots.push_back(SlotOf(static_cast<unsigned char>(c)));
     } else {
-        for (std::size_t i = 0; i < view.size() && proven;) {
+        for (std::size_t i = 0; i < view.size();) {
             const auto lead = static_cast<unsigned char>(view[i]);
             if (lead < 0x80) {
-                proven = add(SlotOf(lead));
+                textSlots.push_back(SlotOf(lead));
                 ++i;
                 continue;
             }
@@ -124,12 +110,40 @@ unsigned TVerbiloHost::BoldTextWidth(std::string_view view)
                 }
                 if (code < (length == 2 ? 0x80u : 0x800u)) code = CodeLimit;
             }
-            proven = add(code < CodeLimit ? SlotOf(code) : NoSlot);
+            textSlots.push_back(code < CodeLimit ? SlotOf(code) : NoSlot);
             i += length == 0 ? 1 : length;
         }
     }
-    if (proven) return static_cast<unsigned>((bound + 32) >> 6);
+    if (std::find(textSlots.begin(), textSlots.end(), NoSlot) != textSlots.end()) return MeasuredWhole(view);
+    // The pairs not measured yet count first at the most any pair widens:
+    // most texts are proven so, and only a text near the widest has its
+    // pairs measured. The bound stops as soon as it passes that width.
+    const std::int32_t* advance = Advance.data();
+    const auto boundOf = [&](bool measurePairs) {
+        std::int64_t bound = 0;
+        for (std::size_t i = 0; i < textSlots.size() && bound <= limit; ++i) {
+            bound += advance[textSlots[i]];
+            if (i == 0) continue;
+            const std::vector<std::int32_t>& row = Kerning[textSlots[i - 1]];
+            const std::int32_t pair = row.empty() ? Unmeasured : row[textSlots[i]];
+            bound += pair != Unmeasured ? pair
+                     : measurePairs     ? PairKerning(textSlots[i - 1], textSlots[i])
+                                        : PairAllowance;
+        }
+        return bound;
+    };
+    for (const bool measurePairs : {false, true}) {
+        if (!measurePairs && !Bound) continue;
+        const std::int64_t bound = boundOf(measurePairs);
+        if (bound <= limit) return static_cast<unsigned>((bound + 32) >> 6);
+    }
     return MeasuredWhole(view);
+}
+
+const TWidthBound* TVerbiloHost::WidthBound()
+{
+    if (!Prepared) PrepareMeasuring();
+    return Bound ? &*Bound : nullptr;
 }
 
 unsigned TVerbiloHost::MeasuredWhole(std::string_view view)
@@ -192,7 +206,9 @@ std::optional<std::vector<std::string>> ShaperLanguages()
 
 std::int32_t TVerbiloHost::PairKerning(unsigned first, unsigned second)
 {
-    std::int32_t& kerning = Kerning[first * Slots + second];
+    std::vector<std::int32_t>& row = Kerning[first];
+    if (row.empty()) row.assign(Slots, Unmeasured);
+    std::int32_t& kerning = row[second];
     if (kerning == Unmeasured) {
         const QString pair = SlotText[first] + SlotText[second];
         // The advances without their allowance for rounding; two roundings
@@ -209,21 +225,30 @@ std::int32_t TVerbiloHost::PairKerning(unsigned first, unsigned second)
 std::uint16_t TVerbiloHost::NewSlot(char32_t code)
 {
     std::uint16_t& slot = SlotOfCode[code];
-    // A code point seen for the first time takes the next slot.
-    if (SlotsUsed == Slots) return slot = NoSlot;
-    slot = static_cast<std::uint16_t>(SlotsUsed++);
-    const QString text = QString(QChar(static_cast<char16_t>(code)));
+    // A byte has its own slot; a code point seen for the first time takes
+    // the next one.
+    QString text;
+    if (!Page.IsUtf8()) {
+        slot = static_cast<std::uint16_t>(code);
+        text = QString(QChar(ByteCharacter[code]));
+    } else {
+        if (SlotsUsed == Slots) return slot = NoSlot;
+        slot = static_cast<std::uint16_t>(SlotsUsed++);
+        text = QString(QChar(static_cast<char16_t>(code)));
+    }
     SlotText[slot] = text;
     Advance[slot] = Sixtyfourths(Metrics->horizontalAdvance(text)) + (RoundedAdvances ? 32 : 0);
+    if (Bound) Bound->SetAdvance(code, Advance[slot]);
     return slot;
 }
 
 void TVerbiloHost::PrepareMeasuring()
 {
     Prepared = true;
+    Bound.reset();
     WidestWhole = 0;
     SlotsUsed = 0;
-    Kerning.assign(std::size_t(Slots) * Slots, Unmeasured);
+    Kerning.assign(Slots, {});
     const bool utf8 = Page.IsUtf8();
     SlotOfCode.assign(utf8 ? CodeLimit : 256, NoSlot);
 
@@ -287,6 +312,17 @@ void TVerbiloHost::PrepareMeasuring()
     // kern; its forms are not read here.
     const bool olderKerning = !Table(raw, "kern").isEmpty() && !reach.KernsByPositioning;
     if (!reach.Known || olderKerning) return;
+    // The layout scales the kerning to the size and positions glyphs in
+    // 1/64 pixel: two of those allow for its rounding, and a pixel more
+    // where it rounds each advance.
+    if (reach.WidestPairWidening && raw.unitsPerEm() > 0) {
+        const double widening =
+            std::max(0.0, std::floor(*reach.WidestPairWidening * raw.pixelSize() * 64 / raw.unitsPerEm()));
+        if (widening < 1 << 20) {
+            PairAllowance = std::int32_t(widening) + 2 + (RoundedAdvances ? 128 : 0);
+            Bound.emplace(utf8, PairAllowance);
+        }
+    }
 
     std::unordered_set<std::uint32_t> whole = reach.Touched;
     // A ligature let through stands for its parts at no more than their
@@ -306,15 +342,10 @@ void TVerbiloHost::PrepareMeasuring()
     for (std::size_t i = 0; i < boundable.size(); ++i) {
         const std::uint32_t glyph = glyphList[qsizetype(i)];
         if (glyph == 0 || whole.count(glyph)) continue;
+        // Measured when first seen: a table uses few of the characters.
         const char32_t code = boundable[i].first;
-        if (utf8) {
-            SlotOfCode[code] = Unseen;
-        } else {
-            SlotOfCode[code] = static_cast<std::uint16_t>(code);
-            SlotText[code] = QString(boundable[i].second);
-            Advance[code] =
-                Sixtyfourths(metrics.horizontalAdvance(SlotText[code])) + (RoundedAdvances ? 32 : 0);
-        }
+        SlotOfCode[code] = Unseen;
+        if (!utf8) ByteCharacter[code] = boundable[i].second.unicode();
     }
 }
 
@@ -330,8 +361,9 @@ void TVerbiloHost::EndWait()
     if (WaitDepth > 0 && --WaitDepth == 0) QApplication::restoreOverrideCursor();
     // The scan is over, and no width is asked for until the next one.
     std::unordered_map<std::string, unsigned>().swap(Widths);
-    std::vector<std::int32_t>().swap(Kerning);
+    std::vector<std::vector<std::int32_t>>().swap(Kerning);
     std::vector<std::uint16_t>().swap(SlotOfCode);
+    Bound.reset();
     Prepared = false;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "database/dbhost.h"
+#include "database/widthbound.h"
 #include "matching/compare.h"
 #include "platform/codepage.h"
 
@@ -31,6 +32,7 @@ public:
     void ShowProblem(const std::string& text) override;
     bool ShiftDown() override;
     unsigned BoldTextWidth(std::string_view text) override;
+    const TWidthBound* WidthBound() override;
     int RunOptionsDialog(TOptions& options) override;
     void TableChecked(const TCodePageChoice& codePage) override;
     // The window shows before the answer list is collected.
@@ -78,18 +80,27 @@ private:
     bool Prepared = false;
     // By byte, or by code point below CodeLimit in UTF-8.
     std::vector<std::uint16_t> SlotOfCode;
-    static constexpr char32_t CodeLimit = 0x3000;
+    static constexpr char32_t CodeLimit = TWidthBound::CodeLimit;
     unsigned SlotsUsed = 0;
+    // The character of each byte of a single-byte code page.
+    std::array<char16_t, 256> ByteCharacter{};
     std::array<QString, Slots> SlotText{};
     // In 1/64 pixel, the unit of the text layout, with the allowance for
     // rounding included.
     std::array<std::int32_t, Slots> Advance{};
-    // The widening part of each pair's kerning, with its allowance.
-    std::vector<std::int32_t> Kerning;
+    // The widening part of each pair's kerning, with its allowance; by
+    // first slot, each row made when a pair of it is first measured.
+    std::vector<std::vector<std::int32_t>> Kerning;
     // Each glyph's advance may be rounded after kerning: the bound allows
     // for that rounding.
     bool RoundedAdvances = false;
     unsigned WidestWhole = 0;
+    // The same bound for the reading threads, with the kerning of every pair
+    // taken at the most the font's tables allow.
+    std::optional<TWidthBound> Bound;
+    // The most any pair's kerning widens a text, as the bound takes it.
+    std::int32_t PairAllowance = 0;
+    std::vector<std::uint16_t> TextSlots;
     std::unordered_map<std::string, unsigned> Widths;
     // The bold font's metrics, made once per scan.
     std::optional<QFontMetricsF> Metrics;

@@ -405,6 +405,7 @@ private:
     bool PairKerning(std::size_t at, std::uint32_t format)
     {
         const auto hits = Covered(at + Table.U16(at + 2));
+        if (!hits.empty()) Widening(at, format, hits);
         if (hits.empty() || Pass.LigatureGlyphs.empty()) return !hits.empty();
         for (const auto& hit : hits)
             if (Pass.LigatureGlyphs.count(hit.first)) Pass.Kerned.insert(hit.first);
@@ -441,6 +442,53 @@ private:
             Table.Fail();
         }
         return true;
+    }
+
+    // The widest sum of both advance adjustments of a pair whose first
+    // glyph is one of the set (every second glyph counted: a bound may be
+    // loose). Placements move a glyph, not the ones after it.
+    void Widening(std::size_t at, std::uint32_t format,
+                  const std::vector<std::pair<std::uint32_t, std::uint32_t>>& hits)
+    {
+        const std::uint32_t format1 = Table.U16(at + 4), format2 = Table.U16(at + 6);
+        constexpr std::uint32_t XAdvance = 0x0004, XAdvanceDevice = 0x0040;
+        if ((format1 | format2) & XAdvanceDevice) {
+            Reach.WidestPairWidening.reset();
+            return;
+        }
+        if (!Reach.WidestPairWidening) return;
+        const std::size_t size1 = 2 * std::size_t(std::popcount(format1 & 0xFFFF));
+        const std::size_t valueSize = size1 + 2 * std::size_t(std::popcount(format2 & 0xFFFF));
+        // Where the advance adjustment stands in each value record.
+        const std::size_t x1 = 2 * std::size_t(std::popcount(format1 & (XAdvance - 1)));
+        const std::size_t x2 = size1 + 2 * std::size_t(std::popcount(format2 & (XAdvance - 1)));
+        const auto widening = [&](std::size_t record) {
+            std::int32_t sum = 0;
+            if (format1 & XAdvance) sum += static_cast<std::int16_t>(Table.U16(record + x1));
+            if (format2 & XAdvance) sum += static_cast<std::int16_t>(Table.U16(record + x2));
+            *Reach.WidestPairWidening = std::max(*Reach.WidestPairWidening, sum);
+        };
+        if (format == 1) {
+            for (const auto& [glyph, index] : hits) {
+                const std::size_t set = at + Table.U16(at + 10 + 2 * std::size_t(index));
+                const std::uint32_t count = Table.U16(set);
+                for (std::uint32_t i = 0; i < count && Table.Ok(); ++i)
+                    widening(set + 2 + (2 + valueSize) * std::size_t(i) + 2);
+            }
+        } else if (format == 2) {
+            const std::size_t classes1 = at + Table.U16(at + 8);
+            const std::uint32_t count1 = Table.U16(at + 12), count2 = Table.U16(at + 14);
+            std::set<std::uint32_t> firstClasses;
+            for (const auto& hit : hits) firstClasses.insert(ClassOf(classes1, hit.first));
+            for (const std::uint32_t first : firstClasses) {
+                if (first >= count1) {
+                    Table.Fail();
+                    return;
+                }
+                for (std::uint32_t second = 0; second < count2 && Table.Ok(); ++second)
+                    widening(at + 16 + (std::size_t(first) * count2 + second) * valueSize);
+            }
+        }
     }
 
     // A ligature forms only where all its parts are glyphs of the set.

@@ -42,6 +42,12 @@ struct TShapingReach {
     // the parts is to be checked against their advances where the glyph
     // advances are rounded.
     std::vector<std::vector<std::uint32_t>> Ligatures;
+    // The most the kerning of one neighbouring pair can widen a text of the
+    // set, in font units: the advance adjustments of both glyphs of a pair,
+    // the largest sum of any pair a kerning of the set's glyphs holds (0
+    // where none widens); nullopt where an adjustment depends on the size
+    // (a device table) and is not known here.
+    std::optional<std::int32_t> WidestPairWidening = 0;
 };
 
 // What the analysis knows of the font besides its layout tables.

@@ -10,10 +10,12 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "database/dbfile.h"
+#include "database/widthbound.h"
 #include "options/options.h"
 #include "tests/support/dbfixture.h"
 
@@ -33,7 +35,14 @@ public:
         return down;
     }
     // Seven pixels a byte: enough to tell texts apart by length.
-    unsigned BoldTextWidth(std::string_view text) override { return static_cast<unsigned>(text.size()) * 7; }
+    unsigned BoldTextWidth(std::string_view text) override
+    {
+        if (FailMeasuring) throw std::runtime_error("no widths");
+        if (Bound) Measured.emplace_back(text);
+        return static_cast<unsigned>(text.size()) * 7;
+    }
+    // The same widths bounded, where a test gives the bound.
+    const TWidthBound* WidthBound() override { return Bound.get(); }
     int RunOptionsDialog(TOptions& options) override
     {
         Calls.push_back("Dialog");
@@ -57,6 +66,10 @@ public:
     std::function<void(TOptions&)> OnDialog;
     bool Scan = true;
     bool Defer = false;
+    std::unique_ptr<TWidthBound> Bound;
+    bool FailMeasuring = false;
+    // The texts measured while there is a bound.
+    std::vector<std::string> Measured;
 };
 
 // The usual table: the word, two translations and the bookkeeping fields.

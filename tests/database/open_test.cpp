@@ -684,22 +684,131 @@ TEST_F(OpenTest, LastChangeAndCountAreReadInEveryForm)
                  {"20240314", "1 ", false}, {"20240214", " 1", true},  {"20240214", "10", false},
                  {"2024 314", " 1", false}, {" 2024031", " 1", true},  {"20240314", "-1", false},
                  {"20240314", "+1", false}, {"20241301", " 1", true},  {"20240314", " 0", true}};
-    std::vector<testsupport::TRow> rows;
-    for (std::size_t i = 0; i < std::size(cases); ++i) rows.push_back({{"w", "t" + std::to_string(i)}});
-    MakeTable(PlainFields, rows);
-    std::vector<unsigned char> table = testsupport::ReadBytes(TablePath);
-    const testsupport::TTableLayout layout = testsupport::ReadLayout(TablePath);
-    std::vector<std::string> expected;
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const std::uint64_t end = layout.RecordOffset(std::uint32_t(i)) + layout.RecordLength;
-        std::copy(cases[i].date, cases[i].date + 8, table.begin() + static_cast<std::ptrdiff_t>(end - 10));
-        std::copy(cases[i].count, cases[i].count + 2, table.begin() + static_cast<std::ptrdiff_t>(end - 2));
-        if (cases[i].due) expected.push_back("t" + std::to_string(i));
+    // Alone, and at the end of a table read in parts whose other records
+    // are deleted.
+    for (const std::uint32_t records : {std::uint32_t(std::size(cases)), 20000u}) {
+        SCOPED_TRACE(records);
+        std::vector<testsupport::TRow> rows;
+        for (std::size_t i = 0; i < std::size(cases); ++i) rows.push_back({{"w", "t" + std::to_string(i)}});
+        MakeTable(PlainFields, rows);
+        testsupport::ExpandTable(TablePath, records);
+        std::vector<unsigned char> table = testsupport::ReadBytes(TablePath);
+        const testsupport::TTableLayout layout = testsupport::ReadLayout(TablePath);
+        const std::uint32_t first = records - std::uint32_t(std::size(cases));
+        for (std::uint32_t r = 0; r < first; ++r) table[layout.RecordOffset(r)] = '*';
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const std::uint64_t start = layout.RecordOffset(first + std::uint32_t(i));
+            const std::uint64_t end = start + layout.RecordLength;
+            const std::string text = "t" + std::to_string(i);
+            std::string field = text;
+            field.resize(10, ' ');
+            std::copy(field.begin(), field.end(), table.begin() + static_cast<std::ptrdiff_t>(start + 13));
+            std::copy(cases[i].date, cases[i].date + 8,
+                      table.begin() + static_cast<std::ptrdiff_t>(end - 10));
+            std::copy(cases[i].count, cases[i].count + 2,
+                      table.begin() + static_cast<std::ptrdiff_t>(end - 2));
+            if (cases[i].due) expected.push_back(text);
+        }
+        testsupport::WriteBytes(TablePath, table);
+        auto db = OpenTable();
+        ASSERT_TRUE(db->IsOpen());
+        EXPECT_EQ(db->DueCount(), expected.size());
+        EXPECT_EQ(db->AnswerList(), expected);
     }
-    testsupport::WriteBytes(TablePath, table);
+}
+
+// A failure while the reading threads run (here the host's measuring)
+// reaches the caller as it would without them, and the table opens again.
+TEST_F(OpenTest, AFailureWhileTheTableIsReadInPartsReachesTheCaller)
+{
+    MakeTable(PlainFields, {{{"w", "x", "y"}}});
+    testsupport::ExpandTable(TablePath, 40000);
+    Host.FailMeasuring = true;
+    EXPECT_THROW(OpenTable(), std::runtime_error);
+    Host.FailMeasuring = false;
     auto db = OpenTable();
     ASSERT_TRUE(db->IsOpen());
-    EXPECT_EQ(db->AnswerList(), expected);
+    EXPECT_EQ(db->DueCount(), 40000u);
+}
+
+// With a width bound, only the texts it cannot prove narrower than the
+// widest so far are measured, read in parts or record by record: a text
+// with a character the bound has no advance for always is, the widest is
+// found wherever it stands, and a text cut at a NUL in its field counts as
+// cut. The due count, the widest and the answer list stay those of a walk
+// record by record.
+TEST_F(OpenTest, OnlyTextsTheBoundCannotProveNarrowerAreMeasured)
+{
+    Options->Ages = {TAge{1, 30}};
+    for (const std::uint32_t records : {3001u, 40001u}) {
+        SCOPED_TRACE(records);
+        MakeTable("WORD C(6); T1 C(14); T2 C(14); LASTCHANGE D; COUNT N(2,0)", {{{"w", "x", "y"}}});
+        testsupport::ExpandTable(TablePath, records);
+        std::vector<unsigned char> table = testsupport::ReadBytes(TablePath);
+        const testsupport::TTableLayout layout = testsupport::ReadLayout(TablePath);
+        std::uint32_t due = 0;
+        unsigned widest = 0;
+        std::vector<std::string> answers;
+        std::uint32_t seed = 777;
+        const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+        // Short texts of letters and blanks, and a few of their own.
+        const std::uint32_t unproven = records - 2001, cut = records - 1001, wide = records - 1;
+        for (std::uint32_t r = 0; r < records; ++r) {
+            char* record = reinterpret_cast<char*>(table.data() + layout.RecordOffset(r));
+            std::string fields[2];
+            for (std::string& text : fields) {
+                const unsigned length = next() % 11;
+                for (unsigned i = 0; i < length; ++i) text += char(i % 4 == 3 ? ' ' : 'a' + next() % 26);
+            }
+            if (r == unproven) fields[0] = "#";
+            if (r == cut) fields[0] = std::string("ab\0zzzzzzzzzzz", 14);
+            if (r == wide) fields[1] = "wwwwwwwwwwww";
+            for (int f = 0; f < 2; ++f) {
+                std::string bytes = fields[f];
+                bytes.resize(14, ' ');
+                std::memcpy(record + 7 + 14 * f, bytes.data(), 14);
+            }
+            const bool special = r == unproven || r == cut || r == wide;
+            const bool resting = !special && next() % 3 == 0;  // answered yesterday: rests for 30 days
+            record[0] = ' ';
+            std::memcpy(record + layout.RecordLength - 10, resting ? "20240314" : "        ", 8);
+            std::memcpy(record + layout.RecordLength - 2, resting ? " 3" : "  ", 2);
+            if (resting) continue;
+            ++due;
+            for (std::string& text : fields) {
+                text = text.substr(0, text.find('\0'));
+                while (!text.empty() && text.back() == ' ') text.pop_back();
+                if (text.empty()) continue;
+                widest = std::max(widest, unsigned(text.size()) * 7);
+                answers.push_back(text);
+            }
+        }
+        testsupport::WriteBytes(TablePath, table);
+        ASSERT_EQ(widest, 12u * 7);
+        for (const bool defer : {false, true}) {
+            SCOPED_TRACE(defer ? "the list waits" : "the list at once");
+            Host.Defer = defer;
+            Host.Bound = std::make_unique<TWidthBound>(false, 0);
+            for (unsigned byte = 'a'; byte <= 'z'; ++byte) Host.Bound->SetAdvance(byte, 7 * 64);
+            Host.Bound->SetAdvance(' ', 7 * 64);
+            Host.Measured.clear();
+            auto db = OpenTable();
+            ASSERT_TRUE(db->IsOpen());
+            EXPECT_EQ(db->DueCount(), due);
+            EXPECT_EQ(db->WidestTranslation(), widest);
+            db->CollectAnswerList();
+            EXPECT_TRUE(db->AnswerList() == answers);
+            const auto measured = [&](const std::string& text) {
+                return std::count(Host.Measured.begin(), Host.Measured.end(), text);
+            };
+            EXPECT_EQ(measured("#"), 1);
+            EXPECT_EQ(measured("wwwwwwwwwwww"), 1);
+            // Most texts are proven narrower where they are read.
+            EXPECT_LT(Host.Measured.size(), answers.size() / 10);
+        }
+        Host.Bound.reset();
+    }
 }
 
 // A table large enough to be read in parts by several threads: the due

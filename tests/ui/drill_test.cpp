@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QStatusBar>
 #include <QToolTip>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -759,6 +760,49 @@ TEST_F(WindowSize, TheWidestOfManyRandomTextsIsTheWidestMeasuredWhole)
                                               QString::fromStdString(Window->CodePage().ToUtf8(answer))));
             EXPECT_EQ(static_cast<int>(Window->Database->WidestTranslation()), widest) << "round " << round;
         }
+    }
+}
+
+// The same on tables large enough to be read in parts by several threads,
+// where most texts are proven narrower there and never measured: the
+// widest is still the widest of every due text measured whole.
+TEST_F(WindowSize, TheWidestOfATableReadInPartsIsTheWidestMeasuredWhole)
+{
+    const QFontMetrics bold(BoldFont());
+    const struct {
+        const char* codepage;
+        const char* settings;
+        QString letters;
+    } cases[] = {
+        {"cp1251", "", QStringLiteral("AVTYГДЛУЬЪёЁйфыаеои.,-' fiб\u00A0№")},
+        {"utf8", "Code Page=65001\n", QStringLiteral("AVTYГДЛУЬЪёЁйфыбаеои.,-' fiflʃəˈŋæ—…№\u0301€中")},
+    };
+    std::mt19937 random(11);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codepage);
+        Window.reset();
+        MakeFiles("WORD C(60); T1 C(60); LASTCHANGE D; COUNT N(2,0)", {{{"word", "x"}}}, c.settings, "",
+                  c.codepage);
+        const std::uint32_t records = 20000;
+        testsupport::ExpandTable(Table, records);
+        std::vector<unsigned char> bytes = testsupport::ReadBytes(Table);
+        const testsupport::TTableLayout layout = testsupport::ReadLayout(Table);
+        for (std::uint32_t r = 0; r < records; ++r) {
+            QString text;
+            for (unsigned n = 1 + random() % 20; n > 0; --n)
+                text += c.letters.at(random() % c.letters.size());
+            std::string field = testsupport::Encode(text.toStdString(), c.codepage);
+            field.resize(60, ' ');
+            std::memcpy(bytes.data() + layout.RecordOffset(r) + 1 + 60, field.data(), 60);
+        }
+        testsupport::WriteBytes(Table, bytes);
+        Open();
+        ASSERT_GT(Window->Answers().size(), records * 9 / 10);
+        int widest = 0;
+        for (const std::string_view answer : Window->Answers())
+            widest = std::max(
+                widest, bold.horizontalAdvance(QString::fromStdString(Window->CodePage().ToUtf8(answer))));
+        EXPECT_EQ(static_cast<int>(Window->Database->WidestTranslation()), widest);
     }
 }
 

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "app/look/fontshaping.h"
@@ -109,6 +111,38 @@ std::string PairKerning(unsigned first, unsigned second, int value)
            U16(coverageAt + unsigned(coverage.size())) + coverage + pairSet;
 }
 
+// Pair kerning of the first format with value records of the given
+// formats: `first` before `second`, the values of both records in order.
+std::string PairValues(unsigned first, unsigned second, unsigned format1, unsigned format2,
+                       const std::vector<int>& values)
+{
+    std::string pairSet = U16(1) + U16(second);
+    for (const int value : values) pairSet += U16(unsigned(value) & 0xFFFF);
+    const std::string coverage = Coverage({first});
+    const unsigned coverageAt = 12;
+    return U16(1) + U16(coverageAt) + U16(format1) + U16(format2) + U16(1) +
+           U16(coverageAt + unsigned(coverage.size())) + coverage + pairSet;
+}
+
+// Pair kerning of the second format, x advances of the first glyph only:
+// `firsts` in classes 1, 2, ... in their order, every other glyph in class
+// 0 as second glyph, `matrix` by first class (0 included), then second.
+std::string ClassKerning(const std::vector<unsigned>& firsts, const std::vector<std::vector<int>>& matrix)
+{
+    const std::string coverage = Coverage(firsts);
+    std::string classes1 = U16(1) + U16(firsts.front()) + U16(unsigned(firsts.size()));
+    for (std::size_t i = 0; i < firsts.size(); ++i) classes1 += U16(unsigned(i + 1));
+    const std::string classes2 = U16(1) + U16(0) + U16(0);
+    std::string records;
+    for (const std::vector<int>& row : matrix)
+        for (const int value : row) records += U16(unsigned(value) & 0xFFFF);
+    const unsigned head = 16 + unsigned(records.size());
+    const unsigned classes1At = head + unsigned(coverage.size());
+    return U16(2) + U16(head) + U16(0x0004) + U16(0) + U16(classes1At) +
+           U16(classes1At + unsigned(classes1.size())) + U16(unsigned(matrix.size())) +
+           U16(unsigned(matrix.front().size())) + records + coverage + classes1 + classes2;
+}
+
 TShapingFont FontOf(const std::map<std::uint32_t, std::int32_t>& advances,
                     std::optional<std::vector<std::string>> languages = std::nullopt)
 {
@@ -193,6 +227,38 @@ TEST(ShapingReach, ALigatureNoWiderThanItsPartsAndKernedByNothingIsLetThrough)
     }
     // A ligature whose parts are not all in the set never forms.
     EXPECT_TRUE(ShapingReach(gsub, {}, {}, {20, 23}, FontOf(advances)).Ligatures.empty());
+}
+
+// The most one pair can widen a text: both advance adjustments of a pair
+// that begins at a glyph of the set, never less than nothing; unknown where
+// an adjustment depends on the size.
+TEST(ShapingReach, ThePairWideningIsTheWidestAdjustmentOfAPairBeginningInTheSet)
+{
+    const struct {
+        const char* name;
+        std::string subtable;
+        std::unordered_set<std::uint32_t> glyphs;
+        std::optional<std::int32_t> widening;
+    } cases[] = {
+        {"no pair widens", PairKerning(10, 11, -40), {10, 11}, 0},
+        {"first advance", PairKerning(10, 11, 40), {10, 11}, 40},
+        {"first glyph not in the set", PairKerning(12, 11, 40), {10, 11}, 0},
+        {"both advances", PairValues(10, 11, 0x0004, 0x0004, {30, 25}), {10, 11}, 55},
+        {"after a placement", PairValues(10, 11, 0x0005, 0x0005, {500, 30, 500, 25}), {10, 11}, 55},
+        {"placements alone", PairValues(10, 11, 0x0001, 0x0001, {500, 500}), {10, 11}, 0},
+        {"a device table", PairValues(10, 11, 0x0044, 0, {30, 0}), {10, 11}, std::nullopt},
+        {"classes of the set", ClassKerning({10, 11}, {{0}, {15}, {70}}), {10, 20}, 15},
+        {"every class of the set", ClassKerning({10, 11}, {{0}, {15}, {70}}), {10, 11, 20}, 70},
+    };
+    for (const auto& c : cases) {
+        const std::string gpos = LayoutTable({{"kern", true, false, 2, c.subtable}}, "");
+        const TShapingReach reach = ShapingReach({}, gpos, {}, c.glyphs, FontOf({}));
+        ASSERT_TRUE(reach.Known) << c.name;
+        EXPECT_EQ(reach.WidestPairWidening, c.widening) << c.name;
+    }
+    // Kerning that no feature in use applies widens nothing.
+    const std::string gpos = LayoutTable({{"cpsp", true, false, 2, PairKerning(10, 11, 40)}}, "");
+    EXPECT_EQ(ShapingReach({}, gpos, {}, {10, 11}, FontOf({})).WidestPairWidening, 0);
 }
 
 TEST(ShapingReach, LocalesNameTheirLanguageSystems)
