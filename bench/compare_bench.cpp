@@ -222,12 +222,17 @@ void BM_SearchF8_100000(benchmark::State& state)
 // the machine; the goal is a search under 20 ms.
 double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
 
-BENCHMARK(BM_SearchF8_100000)
-    ->DenseRange(0, 4)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Fastest)
-    ->ReportAggregatesOnly(true);
+// Each typed text, the fastest of five runs.
+void FastestOfFive(benchmark::internal::Benchmark* search)
+{
+    search->DenseRange(0, 4)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ComputeStatistics("min", Fastest)
+        ->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_SearchF8_100000)->Apply(FastestOfFive);
 
 // The same search over a Russian table, stored in Windows-1251 and in UTF-8:
 // every letter of the made-up words becomes a Cyrillic one. The UTF-8 table
@@ -270,7 +275,10 @@ const std::vector<std::string>& CyrillicList(bool utf8)
     return utf8 ? letters : single;
 }
 
-void SearchF8Cyrillic(benchmark::State& state, bool utf8)
+// As the answer box searches, the typed text is read once per search; the
+// overload of two plain texts, which callers that keep no typed text
+// between comparisons use, reads both texts each time.
+void SearchF8Cyrillic(benchmark::State& state, bool utf8, bool typedOnce)
 {
     TTextForm form;
     form.Utf8 = utf8;
@@ -281,69 +289,31 @@ void SearchF8Cyrillic(benchmark::State& state, bool utf8)
     std::size_t found = 0;
     for (auto _ : state) {
         found = 0;
-        // As the answer box searches: the typed text read once per search.
-        const TTypedText text(typed.c_str(), form);
-        for (const std::string& entry : list) found += Compare(entry.c_str(), text, PhrasesMode, form);
+        if (typedOnce) {
+            const TTypedText text(typed.c_str(), form);
+            for (const std::string& entry : list) found += Compare(entry.c_str(), text, PhrasesMode, form);
+        } else {
+            for (const std::string& entry : list)
+                found += Compare(entry.c_str(), typed.c_str(), PhrasesMode, form);
+        }
         benchmark::DoNotOptimize(found);
     }
     state.SetLabel(TypedTexts()[state.range(0)]);
     state.counters["found"] = static_cast<double>(found);
 }
 
-void BM_SearchF8_100000_Windows1251(benchmark::State& state) { SearchF8Cyrillic(state, false); }
-void BM_SearchF8_100000_Utf8(benchmark::State& state) { SearchF8Cyrillic(state, true); }
-
-// The same through the overload of two plain texts, as callers that keep no
-// typed text between comparisons call it: both texts are read each time.
-void SearchF8CyrillicTwoTexts(benchmark::State& state, bool utf8)
-{
-    TTextForm form;
-    form.Utf8 = utf8;
-    if (!utf8)
-        for (unsigned b = 0xC0; b < 0x100; ++b) form.Letters.set(b);
-    const auto& list = CyrillicList(utf8);
-    const std::string typed = Cyrillic(TypedTexts()[state.range(0)], utf8);
-    std::size_t found = 0;
-    for (auto _ : state) {
-        found = 0;
-        for (const std::string& entry : list)
-            found += Compare(entry.c_str(), typed.c_str(), PhrasesMode, form);
-        benchmark::DoNotOptimize(found);
-    }
-    state.SetLabel(TypedTexts()[state.range(0)]);
-    state.counters["found"] = static_cast<double>(found);
-}
-
+void BM_SearchF8_100000_Windows1251(benchmark::State& state) { SearchF8Cyrillic(state, false, true); }
+void BM_SearchF8_100000_Utf8(benchmark::State& state) { SearchF8Cyrillic(state, true, true); }
 void BM_SearchF8_100000_TwoTexts_Windows1251(benchmark::State& state)
 {
-    SearchF8CyrillicTwoTexts(state, false);
+    SearchF8Cyrillic(state, false, false);
 }
-void BM_SearchF8_100000_TwoTexts_Utf8(benchmark::State& state) { SearchF8CyrillicTwoTexts(state, true); }
+void BM_SearchF8_100000_TwoTexts_Utf8(benchmark::State& state) { SearchF8Cyrillic(state, true, false); }
 
-BENCHMARK(BM_SearchF8_100000_Windows1251)
-    ->DenseRange(0, 4)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Fastest)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SearchF8_100000_Utf8)
-    ->DenseRange(0, 4)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Fastest)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SearchF8_100000_TwoTexts_Windows1251)
-    ->DenseRange(0, 4)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Fastest)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SearchF8_100000_TwoTexts_Utf8)
-    ->DenseRange(0, 4)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Fastest)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchF8_100000_Windows1251)->Apply(FastestOfFive);
+BENCHMARK(BM_SearchF8_100000_Utf8)->Apply(FastestOfFive);
+BENCHMARK(BM_SearchF8_100000_TwoTexts_Windows1251)->Apply(FastestOfFive);
+BENCHMARK(BM_SearchF8_100000_TwoTexts_Utf8)->Apply(FastestOfFive);
 
 // The subsequence test alone over the same list, whole texts, both ways. One
 // context serves the whole list here, so that neither side pays for reading

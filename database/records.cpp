@@ -68,11 +68,9 @@ std::uint32_t TrimmedLength(const char* field, std::uint32_t length)
     return end;
 }
 
-// A field's text: its bytes with the trailing spaces removed, up to the
-// first NUL, as TrimRight leaves a field buffer.
-std::string_view FieldText(const char* field, std::uint32_t length)
+// The first `end` bytes of a field of `length`, up to the first NUL.
+std::string_view UpToNul(const char* field, std::uint32_t end, std::uint32_t length)
 {
-    const std::uint32_t end = TrimmedLength(field, length);
     // A NUL byte ends the text; there is none in nearly every field.
     std::uint32_t i = 0;
 #ifdef __SSE2__
@@ -87,6 +85,13 @@ std::string_view FieldText(const char* field, std::uint32_t length)
     for (; i < end; ++i)
         if (field[i] == '\0') return {field, i};
     return {field, end};
+}
+
+// A field's text: its bytes with the trailing spaces removed, up to the
+// first NUL, as TrimRight leaves a field buffer.
+std::string_view FieldText(const char* field, std::uint32_t length)
+{
+    return UpToNul(field, TrimmedLength(field, length), length);
 }
 
 // The day number of a LASTCHANGE field: the blank date of a word never
@@ -161,10 +166,10 @@ struct TDBFile::TDueAges {
     {
         // Due from an age on, and for good: the rules rest an entry for a
         // number of days.
+        std::vector<std::uint32_t> ages = {0};
+        for (const TAge& rule : options.Ages) ages.push_back(rule.Days);
         for (std::uint32_t count = 0; count < Counts; ++count) {
             From[count] = Never;
-            std::vector<std::uint32_t> ages = {0};
-            for (const TAge& rule : options.Ages) ages.push_back(rule.Days);
             for (const std::uint32_t age : ages)
                 if (IsDueAfter(count, age, options.MaximumCount, options.Ages))
                     From[count] = std::min(From[count], age);
@@ -312,12 +317,15 @@ void TDBFile::ReadPart(std::uint32_t from, std::uint32_t to, const TScanWidths& 
             // The bound proves no text with a NUL, so the field up to its
             // trailing blanks is the text wherever it is proven.
             const std::int64_t limit = TWidthBound::Limit(widths.Widest.load(std::memory_order_relaxed));
-            if (widths.Bound && !widths.Store &&
-                widths.Bound->Bound({field, TrimmedLength(field, TableLayout.TranslationLength)}) <= limit)
-                continue;
-            const std::string_view text = FieldText(field, TableLayout.TranslationLength);
+            const std::uint32_t trimmed = TrimmedLength(field, TableLayout.TranslationLength);
+            const std::int64_t fieldBound =
+                widths.Bound ? widths.Bound->Bound({field, trimmed}) : std::int64_t{TWidthBound::Unknown};
+            if (!widths.Store && fieldBound <= limit) continue;
+            const std::string_view text = UpToNul(field, trimmed, TableLayout.TranslationLength);
             if (text.empty()) continue;
-            const bool measure = !widths.Bound || widths.Bound->Bound(text) > limit;
+            // Cut at a NUL, the text has a bound of its own.
+            const bool measure = text.size() == trimmed ? fieldBound > limit
+                                                        : !widths.Bound || widths.Bound->Bound(text) > limit;
             if (!measure && !widths.Store) continue;
             part.Texts.append(text);
             part.Lengths.push_back(static_cast<std::uint32_t>(text.size()) |

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/utf8.h"
+
 // A bound on the widths of texts that needs no window system, so that the
 // threads reading a table can pass over the texts that cannot be its widest
 // translation: each character's advance and the most the kerning of two
@@ -62,18 +64,18 @@ public:
                 ++i;
                 continue;
             }
-            // The two- and three-byte forms, well formed and shortest.
-            const std::size_t length = lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3 : 0;
-            if (length == 0 || i + length > text.size()) return Unknown;
-            char32_t code = lead & (length == 2 ? 0x1F : 0x0F);
-            for (std::size_t k = 1; k < length; ++k) {
-                const auto next = static_cast<unsigned char>(text[i + k]);
-                if ((next & 0xC0) != 0x80) return Unknown;
-                code = code << 6 | (next & 0x3F);
-            }
-            if (code < (length == 2 ? 0x80u : 0x800u) || code >= CodeLimit) return Unknown;
-            bound += advances[code].load(std::memory_order_relaxed);
-            i += length;
+            // The two-byte letters (Cyrillic, Greek, accented Latin) at
+            // once, every other sequence as the decoder reads it.
+            TUtf8Sequence sequence;
+            if (lead >= 0xC2 && lead < 0xE0 && i + 1 < text.size() &&
+                (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80)
+                sequence = {char32_t((lead & 0x1F) << 6 | (static_cast<unsigned char>(text[i + 1]) & 0x3F)),
+                            2};
+            else
+                sequence = DecodeUtf8(text, i);
+            if (sequence.Length == 0 || sequence.Code >= CodeLimit) return Unknown;
+            bound += advances[sequence.Code].load(std::memory_order_relaxed);
+            i += sequence.Length;
         }
         return characters == 0 ? 0 : bound + std::int64_t(characters - 1) * PairWidening;
     }

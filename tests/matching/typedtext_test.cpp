@@ -10,30 +10,9 @@
 #include <vector>
 
 #include "matching/compare.h"
+#include "tests/matching/textforms.h"
 
 namespace {
-
-TTextForm Utf8Form(bool yoAsYe)
-{
-    TTextForm form;
-    form.Utf8 = true;
-    form.YoAsYe = yoAsYe;
-    return form;
-}
-
-TTextForm Windows1251Form(bool yoAsYe)
-{
-    TTextForm form;
-    for (unsigned b = 0xC0; b < 0x100; ++b) form.Letters.set(b);
-    form.Letters.set(0xB8);
-    form.Letters.set(0xA8);
-    form.YoAsYe = yoAsYe;
-    form.SmallYo = 0xB8;
-    form.CapitalYo = 0xA8;
-    form.SmallYe = 0xE5;
-    form.CapitalYe = 0xC5;
-    return form;
-}
 
 // Pieces of texts: ASCII, Cyrillic (ё, ч on the separator's low bits),
 // another block (Greek, Latin-1), three-byte letters, the double dagger,
