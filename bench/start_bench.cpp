@@ -18,7 +18,11 @@
 // program takes its settings, so `bench_start --first-paint DIR/<table>.ini`
 // starts as the program does and ends at its first paint; `bench_start
 // --starts DIR [RUNS]` compares the starts alone on those tables, `--scans
-// DIR [RUNS]` the scans.
+// DIR [RUNS]` the scans. `bench_start --pairs DIR RUNS OTHER [TABLE...]`
+// sets this build's starts beside another build of this benchmark, each run
+// an anchor and one start of each (which of the two goes first alternates):
+// the medians of the differences resolve what a few medians of each cannot
+// on a shared machine.
 
 #include <QApplication>
 #include <QLabel>
@@ -252,6 +256,43 @@ void CompareStarts(const std::vector<TTable>& tables, int runs)
     }
 }
 
+// This build's start beside another build's on the same tables, with the
+// anchor in every run; the tables named (by file name) or all of them.
+void ComparePairs(const std::vector<TTable>& tables, int runs, const std::string& other,
+                  const std::vector<std::string>& only)
+{
+    std::printf("Start to the painted first question, this build against %s (medians of %d interleaved "
+                "runs, ms)\n",
+                other.c_str(), runs);
+    std::printf("  %-16s %9s %9s %9s %9s %8s %8s\n", "table", "anchor", "this", "other", "this-oth",
+                "this/anc", "oth/anc");
+    for (const TTable& table : tables) {
+        const std::string name = std::filesystem::path(table.Name).filename().string();
+        if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
+        std::vector<double> anchors, mine, others, differences, myRatios, otherRatios;
+        for (int run = 0; run < runs; ++run) {
+            const double anchor = Spawn({Self(), "--anchor"}).Ms;
+            double mineMs = 0, otherMs = 0;
+            if (run % 2 == 0) {
+                mineMs = Spawn({Self(), "--first-paint", table.Ini()}).Ms;
+                otherMs = Spawn({other, "--first-paint", table.Ini()}).Ms;
+            } else {
+                otherMs = Spawn({other, "--first-paint", table.Ini()}).Ms;
+                mineMs = Spawn({Self(), "--first-paint", table.Ini()}).Ms;
+            }
+            anchors.push_back(anchor);
+            mine.push_back(mineMs);
+            others.push_back(otherMs);
+            differences.push_back(mineMs - otherMs);
+            myRatios.push_back(mineMs / anchor);
+            otherRatios.push_back(otherMs / anchor);
+        }
+        std::printf("  %-16s %9.1f %9.1f %9.1f %+9.2f %7.2fx %7.2fx\n", name.c_str(), Median(anchors),
+                    Median(mine), Median(others), Median(differences), Median(myRatios), Median(otherRatios));
+        std::fflush(stdout);
+    }
+}
+
 // The child of a start: the program's own steps (RunProgram, as main takes
 // them: the ending signals, the settings, the interface language and its
 // translators, the application with its icon, the command line, the fonts,
@@ -362,6 +403,11 @@ int main(int argc, char** argv)
         // The starts alone, on tables made before with --make-tables.
         if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--starts") == 0) {
             CompareStarts(Tables(argv[2]), argc == 4 ? std::max(1, std::atoi(argv[3])) : 7);
+            return 0;
+        }
+        // This build beside another one, on tables made before.
+        if (argc >= 5 && std::strcmp(argv[1], "--pairs") == 0) {
+            ComparePairs(Tables(argv[2]), std::max(1, std::atoi(argv[3])), argv[4], {argv + 5, argv + argc});
             return 0;
         }
         const int runs = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 7;
