@@ -14,7 +14,7 @@ JOBS       ?= $(shell nproc)
 # libxml2 for verbilo-db), and those the tests, the benchmarks, the
 # manual pages, the icons and the tools need besides (make test, make build):
 # `make deps` installs both, `make deps-run` the first only.
-RUN_PACKAGES := cmake make g++ pkg-config qt6-base-dev libx11-dev libspeechd-dev libxml2-dev libfontconfig-dev \
+RUN_PACKAGES := cmake make g++ pkg-config qt6-base-dev libx11-dev libspeechd-dev libxml2-dev \
             qt6-l10n-tools qt6-translations-l10n speech-dispatcher espeak-ng
 TEST_PACKAGES := libgtest-dev libgmock-dev libxtst-dev \
             libbenchmark-dev python3 python3-dbf clang-14 libclang-rt-14-dev clang-format \

@@ -53,8 +53,6 @@ void EndDrill(TVerbiloDlg* window)
 int TVerbiloApp::Run(const TIniFile& iniFile, const std::string& table,
                      const std::function<void(TVerbiloDlg&)>& windowMade)
 {
-    // Every window of the program has its fonts from here on.
-    FontConfiguration.Wait();
     // A folder or a pipe where the settings file should be: the drill runs
     // on the defaults, and its settings cannot be kept.
     if (IsNoFile(iniFile.FileName.Text)) {

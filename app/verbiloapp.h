@@ -5,8 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "app/look/fontconfiguration.h"
-
 class TVerbiloDlg;
 struct TIniFile;
 
@@ -25,9 +23,4 @@ public:
     // claimed its table, before it shows.
     int Run(const TIniFile& iniFile, const std::string& table = {},
             const std::function<void(TVerbiloDlg&)>& windowMade = {});
-
-private:
-    // Read while the window icon is read and the command line, the
-    // translators and the zoom are taken; Run waits for it.
-    TFontConfigurationLoad FontConfiguration;
 };
