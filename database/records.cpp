@@ -413,9 +413,21 @@ void TDBFile::ScanRecords()
         }
     };
     TSequentialReader reader(FileHandle, RecordOffset(0));
-    std::vector<std::thread> workers;
+    // Making a thread costs this one a tenth of a millisecond or more in a
+    // process just started: it makes one reader, which makes the others
+    // while the first records are read here. A reader that cannot be made
+    // leaves its parts to the others.
+    std::thread readersThread;
     try {
-        for (unsigned t = 1; t < readers; ++t) workers.emplace_back(work);
+        readersThread = std::thread([&work, readers] {
+            std::vector<std::thread> others;
+            try {
+                for (unsigned t = 2; t < readers; ++t) others.emplace_back(work);
+            } catch (const std::exception&) {
+            }
+            work();
+            for (std::thread& other : others) other.join();
+        });
     } catch (const std::exception&) {
         std::lock_guard<std::mutex> lock(mutex);
         failed = true;
@@ -444,7 +456,7 @@ void TDBFile::ScanRecords()
             failed = failed || !firstRead;
         }
         changed.notify_all();
-        for (std::uint32_t part = 0; part < parts && !workers.empty(); ++part) {
+        for (std::uint32_t part = 0; part < parts && readersThread.joinable(); ++part) {
             TScanPart current;
             {
                 std::unique_lock<std::mutex> lock(mutex);
@@ -485,10 +497,10 @@ void TDBFile::ScanRecords()
     }
     {
         std::lock_guard<std::mutex> lock(mutex);
-        failed = failed || workers.empty();
+        failed = failed || !readersThread.joinable();
     }
     changed.notify_all();
-    for (std::thread& worker : workers) worker.join();
+    if (readersThread.joinable()) readersThread.join();
     if (problem) std::rethrow_exception(problem);
     // Without the threads or their memory, the scan is done again here.
     if (failed) {
