@@ -190,7 +190,7 @@ TWordList AnkiWords(const std::string& bytes, const std::string& path)
         std::size_t used = fields.size();
         while (used > 1 && fields[used - 1].empty()) --used;
         translations = std::max(translations, used - 1);
-        row.Where = "line " + std::to_string(note.Line);
+        row.Line = note.Line;
         row.Values.assign(fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(used));
         words.Rows.Add(row);
     };

@@ -153,7 +153,7 @@ TWordList ReadCsvWords(const std::string& path)
             limit = width;
             return;
         }
-        word.Where = "line " + std::to_string(row.Line);
+        word.Line = row.Line;
         if (cells.size() != width)
             throw std::runtime_error(words.Where(word) + " has " + std::to_string(cells.size()) +
                                      (cells.size() == 1 ? " value" : " values") + " where the header names " +

@@ -52,33 +52,35 @@ void WriteCodePageFile(const std::string& tablePath, unsigned codePage)
 // dropped (the program drops them when it reads a field), checked.
 class TRowEncoder {
 public:
-    TRowEncoder(const TWordList& words, unsigned codePage) : Words(words), Encoder(codePage) {}
+    TRowEncoder(const TWordList& words, unsigned codePage)
+        : Words(words), Encoder(codePage), Results(words.Columns.size())
+    {
+    }
 
     // Throws for a value the code page cannot hold, unless `quiet`, which
     // returns false instead.
-    bool Encode(const TWordRow& row, std::vector<std::string>& record, bool quiet)
+    bool Encode(const TWordRowView& row, bool quiet)
     {
         const std::vector<TWordColumn>& columns = Words.Columns;
-        record.resize(columns.size());
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            std::string_view value =
-                c < row.Values.size() ? std::string_view(row.Values[c]) : std::string_view();
+            std::string_view value = c < row.Values.size() ? row.Values[c] : std::string_view();
             std::string late;
             if (value.empty() && Words.LateValue && !row.Key.empty()) {
-                late = Words.LateValue(row.Key, c);
+                late = Words.LateValue(std::string(row.Key), c);
                 value = late;
             }
-            Encoder.Encode(value, Result);
-            if (!Result.Ok()) {
+            TCodePageEncoder::TResult& result = Results[c];
+            Encoder.Encode(value, result);
+            if (!result.Ok()) {
                 if (quiet) return false;
                 const std::string where = Words.Where(row) + ", " + columns[c].Label;
-                if (Result.BadCharacter.empty() || Result.Problem.starts_with("holds"))
-                    throw std::runtime_error(where + ": the value " + Result.Problem);
-                throw std::runtime_error(where + ": the character \"" + Result.BadCharacter + "\" (" +
-                                         CodePointName(Result.BadCharacter) + ") " + Result.Problem);
+                if (result.BadCharacter.empty() || result.Problem.starts_with("holds"))
+                    throw std::runtime_error(where + ": the value " + result.Problem);
+                throw std::runtime_error(where + ": the character \"" + result.BadCharacter + "\" (" +
+                                         CodePointName(result.BadCharacter) + ") " + result.Problem);
             }
-            std::string& bytes = record[c];
-            bytes.assign(Result.Bytes, 0, Result.Bytes.find_last_not_of(' ') + 1);
+            std::string& bytes = result.Bytes;
+            bytes.resize(bytes.find_last_not_of(' ') + 1);
             if (bytes.size() > MaximumTextLength)
                 throw std::runtime_error(Words.Where(row) + ", " + columns[c].Label + ": the value is " +
                                          std::to_string(bytes.size()) +
@@ -87,10 +89,13 @@ public:
         return true;
     }
 
+    // The bytes of column `c` of the row encoded last.
+    std::string_view Value(std::size_t c) const { return Results[c].Bytes; }
+
 private:
     const TWordList& Words;
     TCodePageEncoder Encoder;
-    TCodePageEncoder::TResult Result;
+    std::vector<TCodePageEncoder::TResult> Results;
 };
 
 struct TMeasure {
@@ -103,24 +108,27 @@ struct TMeasure {
 std::optional<TMeasure> Measure(const TWordList& words, unsigned codePage, bool quiet)
 {
     TRowEncoder encoder(words, codePage);
-    TMeasure measure{std::vector<std::size_t>(words.Columns.size(), 0),
-                     std::vector<bool>(words.Columns.size(), false)};
-    std::vector<std::string> record;
+    const std::size_t columns = words.Columns.size();
+    TMeasure measure{std::vector<std::size_t>(columns, 0), std::vector<bool>(columns, false)};
     bool fits = true;
-    words.Rows.ForEach([&](const TWordRow& row) {
+    words.Rows.ForEach([&](const TWordRowView& row) {
         if (!fits) return;
-        if (!encoder.Encode(row, record, quiet)) {
+        if (!encoder.Encode(row, quiet)) {
             fits = false;
             return;
         }
-        for (std::size_t c = 0; c < record.size(); ++c) {
-            measure.Longest[c] = std::max(measure.Longest[c], record[c].size());
-            if (!record[c].empty()) measure.Used[c] = true;
+        for (std::size_t c = 0; c < columns; ++c) {
+            const std::size_t length = encoder.Value(c).size();
+            measure.Longest[c] = std::max(measure.Longest[c], length);
+            if (length) measure.Used[c] = true;
         }
     });
     if (!fits) return std::nullopt;
     return measure;
 }
+
+// Records go to the file in pieces of about this size.
+constexpr std::size_t WritePiece = 256 * 1024;
 
 }  // namespace
 
@@ -190,21 +198,25 @@ void MakeTable(const TWordList& words, const std::string& path, unsigned codePag
     table.Write(DbfHeaderBytes(fields, static_cast<std::uint32_t>(words.Rows.Size()),
                                TCodePageEncoder::LanguageDriver(codePage), LocalToday()));
     TRowEncoder encoder(words, codePage);
-    std::vector<std::string> record, values;
+    std::vector<std::string_view> values;
     std::string bytes;
+    bytes.reserve(WritePiece + DbfRecordLength(fields) + 1);
     std::size_t deleted = 0;
-    words.Rows.ForEach([&](const TWordRow& row) {
-        encoder.Encode(row, record, false);
+    words.Rows.ForEach([&](const TWordRowView& row) {
+        encoder.Encode(row, false);
         values.clear();
-        for (const std::size_t c : kept) values.push_back(std::move(record[c]));
+        for (const std::size_t c : kept) values.push_back(encoder.Value(c));
         values.push_back(row.LastChange);
         values.push_back(row.Count);
-        bytes.clear();
         AppendDbfRecord(bytes, fields, values, row.Deleted);
-        table.Write(bytes);
+        if (bytes.size() >= WritePiece) {
+            table.Write(bytes);
+            bytes.clear();
+        }
         deleted += row.Deleted;
     });
-    table.Write(std::string(1, DbfEndMark));
+    bytes += DbfEndMark;
+    table.Write(bytes);
     if (const int why = table.Commit())
         throw std::runtime_error("cannot write " + path + ": " + std::strerror(why));
     WriteCodePageFile(path, codePage);

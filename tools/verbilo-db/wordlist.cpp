@@ -73,13 +73,18 @@ namespace {
 
 constexpr std::size_t BlockSize = 1 << 20;
 
-void PutLength(std::string& out, std::size_t n)
+std::size_t LengthBytes(std::size_t n)
 {
-    while (n >= 0x80) {
-        out += static_cast<char>(0x80 | (n & 0x7F));
-        n >>= 7;
-    }
-    out += static_cast<char>(n);
+    std::size_t bytes = 1;
+    for (; n >= 0x80; n >>= 7) ++bytes;
+    return bytes;
+}
+
+char* PutLength(char* at, std::size_t n)
+{
+    for (; n >= 0x80; n >>= 7) *at++ = static_cast<char>(0x80 | (n & 0x7F));
+    *at++ = static_cast<char>(n);
+    return at;
 }
 
 std::size_t GetLength(const char*& at)
@@ -92,62 +97,73 @@ std::size_t GetLength(const char*& at)
     }
 }
 
-void PutText(std::string& out, const std::string& text)
+std::size_t TextBytes(std::string_view text) { return LengthBytes(text.size()) + text.size(); }
+
+char* PutText(char* at, std::string_view text)
 {
-    PutLength(out, text.size());
-    out += text;
+    at = PutLength(at, text.size());
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+    return at + text.size();
 }
 
-void GetText(const char*& at, std::string& text)
+std::string_view GetText(const char*& at)
 {
     const std::size_t n = GetLength(at);
-    text.assign(at, n);
+    const std::string_view text(at, n);
     at += n;
+    return text;
 }
 
 }  // namespace
 
 void TWordRows::Add(const TWordRow& row)
 {
-    std::string packed;
-    PutText(packed, row.Where);
-    PutText(packed, row.Key);
-    PutText(packed, row.LastChange);
-    PutText(packed, row.Count);
-    packed += row.Deleted ? '*' : ' ';
-    PutLength(packed, row.Values.size());
-    for (const std::string& value : row.Values) PutText(packed, value);
-    std::string size;
-    PutLength(size, packed.size());
-    const std::size_t need = size.size() + packed.size();
+    Values.assign(row.Values.begin(), row.Values.end());
+    Add(row, Values);
+}
+
+void TWordRows::Add(const TWordRow& row, const std::vector<std::string_view>& values)
+{
+    // Packed straight into the block: the row's size first, then its texts.
+    std::size_t size = TextBytes(row.Where) + LengthBytes(row.Line) + TextBytes(row.Key) +
+                       TextBytes(row.LastChange) + TextBytes(row.Count) + 1 + LengthBytes(values.size());
+    for (const std::string_view value : values) size += TextBytes(value);
+    const std::size_t need = LengthBytes(size) + size;
     if (Blocks.empty() || Used.back() + need > BlockSize) {
         // Not cleared first: only what rows fill is ever touched.
         Blocks.push_back(std::unique_ptr<char[]>(new char[std::max(BlockSize, need)]));
         Used.push_back(0);
     }
-    char* at = Blocks.back().get() + Used.back();
-    std::memcpy(at, size.data(), size.size());
-    std::memcpy(at + size.size(), packed.data(), packed.size());
+    char* at = PutLength(Blocks.back().get() + Used.back(), size);
+    at = PutText(at, row.Where);
+    at = PutLength(at, row.Line);
+    at = PutText(at, row.Key);
+    at = PutText(at, row.LastChange);
+    at = PutText(at, row.Count);
+    *at++ = row.Deleted ? '*' : ' ';
+    at = PutLength(at, values.size());
+    for (const std::string_view value : values) at = PutText(at, value);
     Used.back() += need;
     ++Count;
 }
 
-void TWordRows::ForEach(const std::function<void(const TWordRow& row)>& visit) const
+void TWordRows::ForEach(const std::function<void(const TWordRowView& row)>& visit) const
 {
-    TWordRow row;
+    TWordRowView row;
     for (std::size_t b = 0; b < Blocks.size(); ++b) {
         const char* at = Blocks[b].get();
         const char* end = at + Used[b];
         while (at < end) {
             const std::size_t size = GetLength(at);
             const char* next = at + size;
-            GetText(at, row.Where);
-            GetText(at, row.Key);
-            GetText(at, row.LastChange);
-            GetText(at, row.Count);
+            row.Where = GetText(at);
+            row.Line = static_cast<unsigned>(GetLength(at));
+            row.Key = GetText(at);
+            row.LastChange = GetText(at);
+            row.Count = GetText(at);
             row.Deleted = *at++ == '*';
             row.Values.resize(GetLength(at));
-            for (std::string& value : row.Values) GetText(at, value);
+            for (std::string_view& value : row.Values) value = GetText(at);
             visit(row);
             at = next;
         }

@@ -18,7 +18,8 @@ struct TWordColumn {
 };
 
 struct TWordRow {
-    std::string Where;                // how messages name it: "line 3"
+    std::string Where;                // how messages name it: "entry 7 (line 30)"; empty: by Line
+    unsigned Line = 0;                // "line 3" when Where is empty: no text to make and keep per row
     std::vector<std::string> Values;  // one per column; missing ones are empty
     std::string LastChange;           // "YYYYMMDD" or empty
     std::string Count;                // decimal, -9 to 99, or empty
@@ -28,20 +29,34 @@ struct TWordRow {
     std::string Key;
 };
 
+// A row as the list hands it back: its texts where the list keeps them,
+// valid for the one call it is given to.
+struct TWordRowView {
+    std::string_view Where;
+    unsigned Line = 0;
+    std::vector<std::string_view> Values;
+    std::string_view LastChange, Count;
+    bool Deleted = false;
+    std::string_view Key;
+};
+
 // The rows of a word list, packed one after the other in blocks, so that a
 // list of a million words takes little more than its texts.
 class TWordRows {
 public:
     void Add(const TWordRow& row);
+    // The same for a row whose values are views (a reader's cells).
+    void Add(const TWordRow& row, const std::vector<std::string_view>& values);
     std::size_t Size() const { return Count; }
     bool Empty() const { return Count == 0; }
     // Every row in the order added; `row` is reused from one call to the next.
-    void ForEach(const std::function<void(const TWordRow& row)>& visit) const;
+    void ForEach(const std::function<void(const TWordRowView& row)>& visit) const;
 
 private:
     std::vector<std::unique_ptr<char[]>> Blocks;
     std::vector<std::size_t> Used;
     std::size_t Count = 0;
+    std::vector<std::string_view> Values;  // Add's room for a row's views
 };
 
 // Columns in the order the program needs them: the word, then PART,
@@ -60,7 +75,14 @@ struct TWordList {
     // without a translation left out").
     std::vector<std::string> Notes;
 
-    std::string Where(const TWordRow& row) const { return Source + ": " + row.Where; }
+    std::string Where(const TWordRow& row) const { return Where(row.Where, row.Line); }
+    std::string Where(const TWordRowView& row) const { return Where(row.Where, row.Line); }
+
+private:
+    std::string Where(std::string_view where, unsigned line) const
+    {
+        return Source + ": " + (where.empty() ? "line " + std::to_string(line) : std::string(where));
+    }
 };
 
 // The bytes of a source file; throws std::runtime_error naming the file.
