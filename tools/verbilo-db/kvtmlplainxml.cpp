@@ -17,6 +17,11 @@
 namespace {
 
 constexpr std::size_t Piece = 1 << 20;
+// The general reader decodes what it reads in pieces of 8 KiB and says that
+// a file is not UTF-8 on reading the piece, before the elements that come
+// before it in the piece: this reader checks the encoding further ahead of
+// where it reads, so that it never hands on what the general one would not.
+constexpr std::size_t CheckedAhead = 32 * 1024;
 // Zeros after the bytes read: a look a few bytes ahead never leaves the
 // buffer, and finds nothing that could pass for XML.
 constexpr std::size_t Tail = 16;
@@ -26,7 +31,9 @@ enum TClass : unsigned char { Plain, Less, Ampersand, Bracket, Lead, Bad };
 constexpr std::array<unsigned char, 256> Classes = [] {
     std::array<unsigned char, 256> classes{};
     for (unsigned c = 0; c < 256; ++c)
-        classes[c] = c == '\t' || c == '\n' || (c >= 0x20 && c < 0x7F) ? Plain : c >= 0xC2 && c <= 0xF4 ? Lead : Bad;
+        classes[c] = c == '\t' || c == '\n' || (c >= 0x20 && c < 0x7F) ? Plain
+                     : c >= 0xC2 && c <= 0xF4                          ? Lead
+                                                                       : Bad;
     classes['<'] = Less;
     classes['&'] = Ampersand;
     classes[']'] = Bracket;
@@ -77,12 +84,43 @@ std::size_t SequenceLength(const unsigned char* s)
     if (c < 0xF0) {
         if (!follows(c1) || !follows(c2)) return 0;
         if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 >= 0xA0)) return 0;  // overlong, surrogate
-        if (c == 0xEF && c1 == 0xBF && c2 >= 0xBE) return 0;                 // U+FFFE, U+FFFF
+        if (c == 0xEF && c1 == 0xBF && c2 >= 0xBE) return 0;                  // U+FFFE, U+FFFF
         return 3;
     }
     if (!follows(c1) || !follows(c2) || !follows(s[3])) return 0;
     if ((c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 >= 0x90)) return 0;
     return 4;
+}
+
+// Where the bytes from `i` on stop being UTF-8 that is checked as well
+// formed (ASCII eight bytes at a time); a sequence cut off at `to` is left
+// for later, unless it is the end.
+std::size_t EncodedTo(const unsigned char* d, std::size_t i, std::size_t to, bool end)
+{
+    while (i < to) {
+        std::uint64_t word;
+        if (to - i >= 8 && (std::memcpy(&word, d + i, 8), (word & 0x8080808080808080ULL) == 0)) {
+            i += 8;
+            continue;
+        }
+        const unsigned char c = d[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = c >= 0xC2 && c < 0xE0    ? 2
+                                   : c >= 0xE0 && c < 0xF0  ? 3
+                                   : c >= 0xF0 && c <= 0xF4 ? 4
+                                                            : 0;
+        if (length == 0) throw TUnsupportedXml{};
+        if (i + length > to) {
+            if (end) throw TUnsupportedXml{};
+            break;
+        }
+        if (SequenceLength(d + i) != length) throw TUnsupportedXml{};
+        i += length;
+    }
+    return i;
 }
 
 // The blanks Qt trims from the ends of a text (QChar::isSpace), as UTF-8:
@@ -95,10 +133,10 @@ std::size_t SpaceLength(std::string_view s)
     if (s.size() >= 2 && c == 0xC2 && (s[1] == '\x85' || s[1] == '\xA0')) return 2;
     if (s.size() < 3) return 0;
     const unsigned char c1 = static_cast<unsigned char>(s[1]), c2 = static_cast<unsigned char>(s[2]);
-    const bool space = (c == 0xE1 && c1 == 0x9A && c2 == 0x80) ||                      // U+1680
+    const bool space = (c == 0xE1 && c1 == 0x9A && c2 == 0x80) ||  // U+1680
                        (c == 0xE2 && c1 == 0x80 && (c2 <= 0x8A || c2 == 0xA8 || c2 == 0xA9 || c2 == 0xAF)) ||
-                       (c == 0xE2 && c1 == 0x81 && c2 == 0x9F) ||                      // U+205F
-                       (c == 0xE3 && c1 == 0x80 && c2 == 0x80);                        // U+3000
+                       (c == 0xE2 && c1 == 0x81 && c2 == 0x9F) ||  // U+205F
+                       (c == 0xE3 && c1 == 0x80 && c2 == 0x80);    // U+3000
     return space ? 3 : 0;
 }
 
@@ -113,7 +151,24 @@ void Trim(std::string& text)
         if (n == 0) break;
         last -= n;
     }
-    if (first > 0 || last < text.size()) text = text.substr(first, last - first);
+    text.erase(last);
+    text.erase(0, first);
+}
+
+// The line breaks in [from, to), eight bytes at a time.
+std::size_t LineBreaks(const char* from, const char* to)
+{
+    std::size_t count = 0;
+    constexpr std::uint64_t Low = 0x7F7F7F7F7F7F7F7FULL, Breaks = 0x0A0A0A0A0A0A0A0AULL;
+    for (; to - from >= 8; from += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, from, 8);
+        const std::uint64_t x = word ^ Breaks;                           // a zero byte for each line break
+        const std::uint64_t zero = ~(((x & Low) + Low) | x | Low) >> 7;  // 1 in each such byte
+        count += static_cast<std::size_t>((zero * 0x0101010101010101ULL) >> 56);
+    }
+    for (; from < to; ++from) count += *from == '\n';
+    return count;
 }
 
 // What the general reader does with an element's text: line breaks and
@@ -140,30 +195,36 @@ bool TPlainXmlReader::Refill(std::size_t keep)
 {
     if (AtEnd) return false;
     if (Counted < keep) {
-        Lines += static_cast<unsigned>(std::count(Buffer.begin() + Counted, Buffer.begin() + keep, '\n'));
+        Lines += static_cast<unsigned>(LineBreaks(Buffer.data() + Counted, Buffer.data() + keep));
         Counted = keep;
     }
     std::memmove(Buffer.data(), Buffer.data() + keep, Len - keep);
     Len -= keep;
     Pos -= keep;
     Counted -= keep;
+    Encoded -= keep;
     if (Buffer.size() - Tail - Len < Piece / 2) Buffer.resize(Len + Piece + Tail);
     ssize_t n;
-    do
-        n = ::read(File, Buffer.data() + Len, Buffer.size() - Tail - Len);
+    do n = ::read(File, Buffer.data() + Len, Buffer.size() - Tail - Len);
     while (n < 0 && errno == EINTR);
     if (n < 0) throw TUnsupportedXml{};
     if (n == 0) AtEnd = true;
     Len += static_cast<std::size_t>(n);
     std::fill(Buffer.begin() + Len, Buffer.begin() + Len + Tail, '\0');
+    Encoded = EncodedTo(reinterpret_cast<const unsigned char*>(Buffer.data()), Encoded, Len, AtEnd);
     return n > 0;
+}
+
+// Enough read and checked ahead of Pos (see CheckedAhead).
+void TPlainXmlReader::KeepAhead()
+{
+    while (Len - Pos < CheckedAhead && Refill(Pos)) {}
 }
 
 // At least `count` bytes from Pos on, unless the file ends before.
 void TPlainXmlReader::Ahead(std::size_t count)
 {
-    while (Pos + count > Len && Refill(Pos)) {
-    }
+    while (Pos + count > Len && Refill(Pos)) {}
 }
 
 // Where `pattern` starts, from Pos + `offset` on, as an offset from Pos.
@@ -241,7 +302,8 @@ std::size_t TPlainXmlReader::Reference(std::size_t i, std::string* out) const
         for (;; ++j, ++digits) {
             const char c = d[j];
             int value = c >= '0' && c <= '9' ? c - '0' : -1;
-            if (hex && value < 0) value = c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            if (hex && value < 0)
+                value = c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
             if (value < 0) break;
             if (digits == 8) throw TUnsupportedXml{};
             code = code * (hex ? 16 : 10) + static_cast<unsigned long>(value);
@@ -268,36 +330,41 @@ void TPlainXmlReader::Validate(std::size_t from, std::size_t to, bool attribute)
     for (std::size_t i = from; i < to;) {
         switch (Classes[d[i]]) {
         case Plain:
-        case Bracket:
-            ++i;
-            break;
+        case Bracket: ++i; break;
         case Less:
             if (attribute) throw TUnsupportedXml{};
             ++i;
             break;
-        case Ampersand:
-            i = attribute ? Reference(i, nullptr) : i + 1;
-            break;
+        case Ampersand: i = attribute ? Reference(i, nullptr) : i + 1; break;
         case Lead: {
             const std::size_t n = SequenceLength(d + i);
             if (n == 0 || i + n > to) throw TUnsupportedXml{};
             i += n;
             break;
         }
-        default:
-            throw TUnsupportedXml{};
+        default: throw TUnsupportedXml{};
         }
     }
 }
 
+// Where the name at `i` ends; 0 when the bytes read so far end in it.
 std::size_t TPlainXmlReader::NameEnd(std::size_t i) const
 {
     const unsigned char* d = reinterpret_cast<const unsigned char*>(Buffer.data());
-    if (!IsNameStart(d[i])) throw TUnsupportedXml{};
-    while (IsNameChar(d[++i])) {
-    }
+    if (!IsNameStart(d[i])) return Unfinished(i) ? 0 : 0;
+    while (IsNameChar(d[++i])) {}
+    if (i >= Len) return Unfinished(i) ? 0 : 0;
     if (d[i] == ':' || d[i] >= 0x80) throw TUnsupportedXml{};
     return i;
+}
+
+// False where `i` lies past the bytes read and more are to come: what
+// breaks off there is to be read again with more of the file. Else what
+// is there is no plain XML.
+bool TPlainXmlReader::Unfinished(std::size_t i) const
+{
+    if (i >= Len && !AtEnd) return false;
+    throw TUnsupportedXml{};
 }
 
 // Where the tag that starts at Pos ends (its '>'), with all of it read.
@@ -356,7 +423,8 @@ void TPlainXmlReader::Declaration()
         for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
         if (lower != "utf-8") throw TUnsupportedXml{};
     }
-    if (pseudo("standalone", standalone) && standalone != "yes" && standalone != "no") throw TUnsupportedXml{};
+    if (pseudo("standalone", standalone) && standalone != "yes" && standalone != "no")
+        throw TUnsupportedXml{};
     while (IsSpace(d[j])) ++j;
     if (j != end) throw TUnsupportedXml{};
     Pos = end + 2;
@@ -364,7 +432,8 @@ void TPlainXmlReader::Declaration()
 
 // <!DOCTYPE name>, <!DOCTYPE name SYSTEM "uri"> or <!DOCTYPE name PUBLIC
 // "id" "uri">: nothing it declares is read (an internal subset is left to
-// the general reader).
+// the general reader, and so is a URI of more than letters, digits and
+// "-._:/": Qt refuses some characters XML allows there).
 void TPlainXmlReader::Doctype()
 {
     const std::size_t end = TagEnd();
@@ -380,15 +449,18 @@ void TPlainXmlReader::Doctype()
         if (quote != '"' && quote != '\'') throw TUnsupportedXml{};
         for (++j; d[j] != quote; ++j) {
             const char c = d[j];
-            const bool ok = publicId ? (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            const bool ok = publicId ? (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                           (c >= '0' && c <= '9') ||
                                            (c != '\0' && std::strchr(" -'()+,./:=?;!*#@$_%", c))
-                                     : c >= 0x20 && c < 0x7F;
+                                     : (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                           (c >= '0' && c <= '9') || (c != '\0' && std::strchr("-._:/", c));
             if (!ok || j >= end) throw TUnsupportedXml{};
         }
         ++j;
     };
     if (!space()) throw TUnsupportedXml{};
     j = NameEnd(j);
+    if (j == 0 || j > end) throw TUnsupportedXml{};
     if (space()) {
         const std::string_view keyword(d + j, 6);
         if (keyword == "SYSTEM" || keyword == "PUBLIC") {
@@ -445,60 +517,77 @@ void TPlainXmlReader::Comment()
     Pos += dashes + 3;
 }
 
-void TPlainXmlReader::StartTag(std::size_t end)
+// The start tag at Pos, read whole; false when the bytes read so far end
+// inside it.
+bool TPlainXmlReader::StartTag()
 {
     const unsigned char* d = reinterpret_cast<const unsigned char*>(Buffer.data());
     std::size_t j = NameEnd(Pos + 1);
+    if (j == 0) return false;
     Name = std::string_view(Buffer.data() + Pos + 1, j - Pos - 1);
     TagAttributes.clear();
+    bool empty = false;
     for (;;) {
         bool space = false;
         while (IsSpace(d[j])) {
             ++j;
             space = true;
         }
-        if (j == end) break;
+        if (d[j] == '>') break;
         if (d[j] == '/') {
-            if (j + 1 != end) throw TUnsupportedXml{};
-            PendingEnd = true;
+            if (d[j + 1] != '>') return Unfinished(j + 1);
+            empty = true;
+            ++j;
             break;
         }
-        if (!space) throw TUnsupportedXml{};
+        if (!space) return Unfinished(j);
         const std::size_t nameStart = j;
         j = NameEnd(j);
+        if (j == 0) return false;
         const std::string_view name(Buffer.data() + nameStart, j - nameStart);
         // A namespace declaration is no attribute to the general reader.
         if (name == "xmlns") throw TUnsupportedXml{};
         for (const TAttribute& attribute : TagAttributes)
             if (attribute.Name == name) throw TUnsupportedXml{};
         while (IsSpace(d[j])) ++j;
-        if (d[j++] != '=') throw TUnsupportedXml{};
+        if (d[j] != '=') return Unfinished(j);
+        ++j;
         while (IsSpace(d[j])) ++j;
-        const unsigned char quote = d[j++];
-        if (quote != '"' && quote != '\'') throw TUnsupportedXml{};
-        const std::size_t close = std::string_view(Buffer.data(), end).find(static_cast<char>(quote), j);
-        if (close == std::string_view::npos) throw TUnsupportedXml{};
-        Validate(j, close, true);
-        const std::string_view raw(Buffer.data() + j, close - j);
+        const unsigned char quote = d[j];
+        if (quote != '"' && quote != '\'') return Unfinished(j);
+        ++j;
+        const void* close = std::memchr(d + j, quote, Len - j);
+        if (!close) return Unfinished(Len);
+        const std::size_t end = static_cast<std::size_t>(static_cast<const unsigned char*>(close) - d);
+        Validate(j, end, true);
+        const std::string_view raw(Buffer.data() + j, end - j);
         TagAttributes.push_back({name, raw, raw.find_first_of("&\t\n") == std::string_view::npos});
-        j = close + 1;
+        j = end + 1;
     }
+    PendingEnd = empty;
     OpenNames.append(Name);
     OpenEnds.push_back(static_cast<std::uint32_t>(OpenNames.size()));
-    Pos = end + 1;
+    Pos = j + 1;
+    return true;
 }
 
-void TPlainXmlReader::EndTag(std::size_t end)
+// The end tag at Pos, read whole; false when the bytes read so far end
+// inside it.
+bool TPlainXmlReader::EndTag()
 {
     const unsigned char* d = reinterpret_cast<const unsigned char*>(Buffer.data());
     std::size_t j = NameEnd(Pos + 2);
-    const std::string_view name(Buffer.data() + Pos + 2, j - Pos - 2);
+    if (j == 0) return false;
+    const std::size_t length = j - Pos - 2;
     while (IsSpace(d[j])) ++j;
-    if (j != end || OpenEnds.empty()) throw TUnsupportedXml{};
+    if (d[j] != '>') return Unfinished(j);
+    if (OpenEnds.empty()) throw TUnsupportedXml{};
     const std::size_t start = OpenEnds.size() > 1 ? OpenEnds[OpenEnds.size() - 2] : 0;
-    if (std::string_view(OpenNames).substr(start) != name) throw TUnsupportedXml{};
+    if (OpenEnds.back() - start != length || std::memcmp(OpenNames.data() + start, d + Pos + 2, length) != 0)
+        throw TUnsupportedXml{};
     Close();
-    Pos = end + 1;
+    Pos = j + 1;
+    return true;
 }
 
 // The current element ends.
@@ -511,27 +600,38 @@ void TPlainXmlReader::Close()
 // The markup at Pos ('<').
 TPlainXmlReader::TMarkup TPlainXmlReader::Markup()
 {
-    Ahead(4);
+    KeepAhead();
     const char next = Buffer[Pos + 1];
+    TMarkup markup = TMarkup::Start;
     if (next == '/') {
-        EndTag(TagEnd());
-        return TMarkup::End;
-    }
-    if (next == '!' && Buffer[Pos + 2] == '-' && Buffer[Pos + 3] == '-') {
+        while (!EndTag())
+            if (!Refill(Pos)) throw TUnsupportedXml{};
+        markup = TMarkup::End;
+    } else if (next == '!' && Buffer[Pos + 2] == '-' && Buffer[Pos + 3] == '-') {
         Comment();
-        return TMarkup::Comment;
+        markup = TMarkup::Comment;
+    } else if (next == '!' || next == '?') {
+        throw TUnsupportedXml{};
+    } else {
+        while (!StartTag())
+            if (!Refill(Pos)) throw TUnsupportedXml{};
     }
-    if (next == '!' || next == '?') throw TUnsupportedXml{};
-    StartTag(TagEnd());
-    return TMarkup::Start;
+    // Every call ends after some markup: what it hands on is checked ahead
+    // (the names and attributes of a tag are where it was read, so a tag too
+    // long to leave enough is left to the general reader).
+    if (Len - Pos < CheckedAhead / 2 && !AtEnd) throw TUnsupportedXml{};
+    return markup;
 }
 
 bool TPlainXmlReader::Next()
 {
     if (!Started) {
         Started = true;
+        KeepAhead();
         Prolog();
-        StartTag(TagEnd());
+        KeepAhead();
+        while (!StartTag())
+            if (!Refill(Pos)) throw TUnsupportedXml{};
         return true;
     }
     if (PendingEnd) {
@@ -544,12 +644,9 @@ bool TPlainXmlReader::Next()
         Characters(nullptr);
         if (Pos >= Len) throw TUnsupportedXml{};  // the file ends inside an element
         switch (Markup()) {
-        case TMarkup::Start:
-            return true;
-        case TMarkup::End:
-            return false;
-        case TMarkup::Comment:
-            break;
+        case TMarkup::Start: return true;
+        case TMarkup::End: return false;
+        case TMarkup::Comment: break;
         }
     }
 }
@@ -573,13 +670,13 @@ void TPlainXmlReader::Skip()
 }
 
 // The text of the element, that of its child elements left out.
-std::string TPlainXmlReader::Text()
+void TPlainXmlReader::Text(std::string& text)
 {
-    std::string text;
+    text.clear();
     if (PendingEnd) {
         PendingEnd = false;
         Close();
-        return text;
+        return;
     }
     const std::size_t depth = OpenEnds.size();
     while (OpenEnds.size() >= depth) {
@@ -591,13 +688,15 @@ std::string TPlainXmlReader::Text()
         }
     }
     MakePlain(text);
-    return text;
 }
 
-std::string TPlainXmlReader::Value(const TAttribute& attribute) const
+void TPlainXmlReader::Value(const TAttribute& attribute, std::string& value) const
 {
-    if (attribute.Plain) return std::string(attribute.Raw);
-    std::string value;
+    if (attribute.Plain) {
+        value.assign(attribute.Raw);
+        return;
+    }
+    value.clear();
     const std::size_t from = static_cast<std::size_t>(attribute.Raw.data() - Buffer.data());
     const std::size_t to = from + attribute.Raw.size();
     for (std::size_t i = from; i < to;) {
@@ -609,23 +708,23 @@ std::string TPlainXmlReader::Value(const TAttribute& attribute) const
             ++i;
         }
     }
-    return value;
 }
 
-std::string TPlainXmlReader::Attribute(const char* name) const
+void TPlainXmlReader::Attribute(const char* name, std::string& value) const
 {
     for (const TAttribute& attribute : TagAttributes)
         if (attribute.Name == name) {
-            std::string value = Value(attribute);
+            Value(attribute, value);
             Trim(value);
-            return value;
+            return;
         }
-    return {};
+    value.clear();
 }
 
 unsigned TPlainXmlReader::ToNumber(const std::string& text) const
 {
-    if (text.size() > 9 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (text.size() > 9 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         throw TUnsupportedXml{};
     unsigned value = 0;
     for (const char c : text) value = value * 10 + static_cast<unsigned>(c - '0');
@@ -634,7 +733,7 @@ unsigned TPlainXmlReader::ToNumber(const std::string& text) const
 
 unsigned TPlainXmlReader::Line()
 {
-    Lines += static_cast<unsigned>(std::count(Buffer.begin() + Counted, Buffer.begin() + Pos, '\n'));
+    Lines += static_cast<unsigned>(LineBreaks(Buffer.data() + Counted, Buffer.data() + Pos));
     Counted = Pos;
     return Lines + 1;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -27,16 +28,23 @@ public:
     TPlainXmlReader& operator=(const TPlainXmlReader&) = delete;
 
     bool Next();
-    bool Is(const char* name) const { return Name == name; }
+    template <std::size_t N>
+    bool Is(const char (&name)[N]) const
+    {
+        return Name.size() == N - 1 && std::memcmp(Name.data(), name, N - 1) == 0;
+    }
     std::string ElementName() const { return std::string(Name); }
-    std::string Attribute(const char* name) const;
+    void Attribute(const char* name, std::string& value) const;
     template <class F>
     void Attributes(F visit) const
     {
-        for (const TAttribute& attribute : TagAttributes)
-            visit(std::string(attribute.Name), Value(attribute));
+        std::string value;
+        for (const TAttribute& attribute : TagAttributes) {
+            Value(attribute, value);
+            visit(std::string(attribute.Name), value);
+        }
     }
-    std::string Text();
+    void Text(std::string& text);
     unsigned ToNumber(const std::string& text) const;
     void Skip();
     unsigned Line();
@@ -50,27 +58,30 @@ private:
     };
 
     bool Refill(std::size_t keep);
+    void KeepAhead();
     void Ahead(std::size_t count);
     std::size_t Seek(std::string_view pattern, std::size_t offset);
     void Characters(std::string* out);
     std::size_t Reference(std::size_t i, std::string* out) const;
     void Validate(std::size_t from, std::size_t to, bool attribute) const;
     std::size_t NameEnd(std::size_t i) const;
+    bool Unfinished(std::size_t i) const;
     std::size_t TagEnd();
     void Prolog();
     void Declaration();
     void Doctype();
     enum class TMarkup { Start, End, Comment };
     TMarkup Markup();
-    void StartTag(std::size_t end);
-    void EndTag(std::size_t end);
+    bool StartTag();
+    bool EndTag();
     void Comment();
     void Close();
-    std::string Value(const TAttribute& attribute) const;
+    void Value(const TAttribute& attribute, std::string& value) const;
 
     int File = -1;
     std::vector<char> Buffer;
     std::size_t Pos = 0, Len = 0;  // Buffer[Len] and on are zero
+    std::size_t Encoded = 0;       // the bytes before it are well-formed UTF-8
     bool AtEnd = false;
     unsigned Lines = 0;
     std::size_t Counted = 0;  // Lines counts the line breaks before it

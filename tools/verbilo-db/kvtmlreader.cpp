@@ -19,9 +19,9 @@ public:
     bool Next() { return Xml.readNextStartElement(); }
     bool Is(const char* name) const { return Xml.name() == QLatin1String(name); }
     std::string ElementName() const { return Xml.name().toString().toStdString(); }
-    std::string Attribute(const char* name) const
+    void Attribute(const char* name, std::string& value) const
     {
-        return Xml.attributes().value(QLatin1String(name)).toString().trimmed().toStdString();
+        value = Xml.attributes().value(QLatin1String(name)).toString().trimmed().toStdString();
     }
     template <class F>
     void Attributes(F visit) const
@@ -30,13 +30,13 @@ public:
             visit(attribute.name().toString().toStdString(), attribute.value().toString().toStdString());
     }
     // Surrounding white space is layout; a line break inside a text is a blank.
-    std::string Text()
+    void Text(std::string& into)
     {
         QString text = Xml.readElementText(QXmlStreamReader::SkipChildElements);
         for (QChar& c : text)
             if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
                 c = QLatin1Char(' ');
-        return text.trimmed().toStdString();
+        into = text.trimmed().toStdString();
     }
     unsigned ToNumber(const std::string& text) const
     {

@@ -18,9 +18,9 @@
 //                                   (false at its end)
 //   bool Is(const char* name)       the child's (local) name is this
 //   std::string ElementName()
-//   std::string Attribute(name)     its value, blanks at the ends trimmed
+//   void Attribute(name, value)     its value, blanks at the ends trimmed
 //   void Attributes(f)              f(name, value) for every attribute
-//   std::string Text()              the element's text, line breaks and
+//   void Text(text)                 the element's text, line breaks and
 //                                   tabs as blanks, trimmed
 //   unsigned ToNumber(text)         a decimal number, 0 when none
 //   void Skip()                     past the element's end
@@ -39,39 +39,78 @@ inline std::runtime_error Problem(unsigned line, const std::string& text)
 }
 
 template <class TXml>
-TKvtmlGrade ReadGrade(TXml& xml)
+std::string Text(TXml& xml)
 {
-    // Parley also keeps a <pregrade>, the steps of its first learning of a
-    // word before the grade rises; the table has nothing it could become.
-    TKvtmlGrade grade;
-    while (xml.Next()) {
-        if (xml.Is("currentgrade"))
-            grade.Grade = xml.ToNumber(xml.Text());
-        else if (xml.Is("count"))
-            grade.Count = xml.ToNumber(xml.Text());
-        else if (xml.Is("errorcount"))
-            grade.ErrorCount = xml.ToNumber(xml.Text());
-        else if (xml.Is("date"))
-            grade.Date = xml.Text();
-        else
-            xml.Skip();
-    }
-    return grade;
+    std::string text;
+    xml.Text(text);
+    return text;
 }
 
 template <class TXml>
-void ReadTranslation(TXml& xml, TKvtmlTranslation& translation)
+std::string Attribute(const TXml& xml, const char* name)
 {
+    std::string value;
+    xml.Attribute(name, value);
+    return value;
+}
+
+// The nodes of a map kept for its next use: an entry after the other takes
+// the room the one before it took, rather than a few dozen allocations.
+template <class TMap>
+class TNodes {
+public:
+    void Keep(TMap& map)
+    {
+        while (!map.empty()) Nodes.push_back(map.extract(map.begin()));
+    }
+    // The value under `key`, as it is when the key was already there, else
+    // in a kept node (`reset` makes it like new).
+    template <class TReset>
+    typename TMap::mapped_type& At(TMap& map, const std::string& key, TReset reset)
+    {
+        if (const auto found = map.find(key); found != map.end()) return found->second;
+        if (Nodes.empty()) return map[key];
+        typename TMap::node_type node = std::move(Nodes.back());
+        Nodes.pop_back();
+        node.key() = key;
+        reset(node.mapped());
+        return map.insert(std::move(node)).position->second;
+    }
+
+private:
+    std::vector<typename TMap::node_type> Nodes;
+};
+
+using TTranslations = std::map<std::string, TKvtmlTranslation>;
+using TGrades = std::map<std::string, TKvtmlGrade>;
+
+// Where the entries are read into, one after the other.
+struct TEntryRoom {
+    TKvtmlEntry Entry;
+    TNodes<TTranslations> Translations;
+    TNodes<TGrades> Grades;
+    std::string Id, Text;  // an attribute's, an element's on its way
+};
+
+template <class TXml>
+void ReadGrade(TXml& xml, TKvtmlGrade& grade, std::string& text)
+{
+    // Parley also keeps a <pregrade>, the steps of its first learning of a
+    // word before the grade rises; the table has nothing it could become.
+    grade.Grade = grade.Count = grade.ErrorCount = 0;
+    grade.Date.clear();
     while (xml.Next()) {
-        if (xml.Is("text")) {
-            translation.Text = xml.Text();
-        } else if (xml.Is("pronunciation")) {
-            translation.Pronunciation = xml.Text();
-        } else if (xml.Is("grade")) {
-            // Parley writes the grade inside the answer's language without
-            // saying which language it was asked from.
-            std::string from = xml.Attribute("fromid");
-            translation.Grades[std::move(from)] = ReadGrade(xml);
+        if (xml.Is("currentgrade")) {
+            xml.Text(text);
+            grade.Grade = xml.ToNumber(text);
+        } else if (xml.Is("count")) {
+            xml.Text(text);
+            grade.Count = xml.ToNumber(text);
+        } else if (xml.Is("errorcount")) {
+            xml.Text(text);
+            grade.ErrorCount = xml.ToNumber(text);
+        } else if (xml.Is("date")) {
+            xml.Text(grade.Date);
         } else {
             xml.Skip();
         }
@@ -79,18 +118,50 @@ void ReadTranslation(TXml& xml, TKvtmlTranslation& translation)
 }
 
 template <class TXml>
-void ReadEntry(TXml& xml, TKvtmlEntry& entry)
+void ReadTranslation(TXml& xml, TKvtmlTranslation& translation, TEntryRoom& room)
 {
-    entry.Id = xml.Attribute("id");
+    while (xml.Next()) {
+        if (xml.Is("text")) {
+            xml.Text(translation.Text);
+        } else if (xml.Is("pronunciation")) {
+            xml.Text(translation.Pronunciation);
+        } else if (xml.Is("grade")) {
+            // Parley writes the grade inside the answer's language without
+            // saying which language it was asked from.
+            xml.Attribute("fromid", room.Id);
+            ReadGrade(xml, room.Grades.At(translation.Grades, room.Id, [](TKvtmlGrade&) {}), room.Text);
+        } else {
+            xml.Skip();
+        }
+    }
+}
+
+template <class TXml>
+void ReadEntry(TXml& xml, TEntryRoom& room)
+{
+    TKvtmlEntry& entry = room.Entry;
+    xml.Attribute("id", entry.Id);
     entry.Line = xml.Line();
+    entry.Deactivated = false;
+    entry.Exact.clear();
+    for (auto& [id, translation] : entry.Translations) room.Grades.Keep(translation.Grades);
+    room.Translations.Keep(entry.Translations);
+    const auto reset = [&](TKvtmlTranslation& translation) {
+        translation.Text.clear();
+        translation.Pronunciation.clear();
+        translation.WordType.clear();
+        room.Grades.Keep(translation.Grades);
+    };
     while (xml.Next()) {
         if (xml.Is("deactivated")) {
-            entry.Deactivated = xml.Text() == "true";
+            xml.Text(room.Id);
+            entry.Deactivated = room.Id == "true";
         } else if (xml.Is("translation")) {
             // A language given twice is the last one given.
-            TKvtmlTranslation& translation = entry.Translations[xml.Attribute("id")];
-            translation = {};
-            ReadTranslation(xml, translation);
+            xml.Attribute("id", room.Id);
+            TKvtmlTranslation& translation = room.Translations.At(entry.Translations, room.Id, reset);
+            reset(translation);
+            ReadTranslation(xml, translation, room);
         } else if (xml.Is("verbilo-exact")) {
             xml.Attributes([&](std::string name, const std::string& value) {
                 entry.Exact[std::move(name)] = PercentDecoded(value);
@@ -119,18 +190,18 @@ void ReadInformation(TXml& xml, TKvtmlHeader& header)
 {
     while (xml.Next()) {
         if (xml.Is("title")) {
-            header.Title = xml.Text();
+            header.Title = Text(xml);
         } else if (xml.Is("generator")) {
-            header.Generator = xml.Text();
+            header.Generator = Text(xml);
         } else if (xml.Is("verbilo-table")) {
             TKvtmlTableLayout& layout = header.Layout;
             layout.Present = true;
-            layout.CodePage = xml.ToNumber(xml.Attribute("codepage"));
-            layout.Word = xml.Attribute("word");
-            layout.Translations = Words(xml.Attribute("translations"));
-            layout.Third = xml.Attribute("third");
-            layout.Part = xml.Attribute("part") == "yes";
-            layout.Transcript = xml.Attribute("transcript") == "yes";
+            layout.CodePage = xml.ToNumber(Attribute(xml, "codepage"));
+            layout.Word = Attribute(xml, "word");
+            layout.Translations = Words(Attribute(xml, "translations"));
+            layout.Third = Attribute(xml, "third");
+            layout.Part = Attribute(xml, "part") == "yes";
+            layout.Transcript = Attribute(xml, "transcript") == "yes";
             xml.Skip();
         } else {
             xml.Skip();
@@ -150,15 +221,15 @@ void ReadWordTypes(TXml& xml, const std::string& outer, std::size_t depth,
     std::string type = outer;
     while (xml.Next()) {
         if (xml.Is("name")) {
-            const std::string name = xml.Text();
+            const std::string name = Text(xml);
             type = outer.empty() ? name : name.empty() ? outer : outer + "/" + name;
         } else if (xml.Is("container")) {
             ReadWordTypes(xml, type, depth + 1, member);
         } else if (xml.Is("entry") || xml.Is("containerentry")) {
-            const std::string entry = xml.Attribute("id");
+            const std::string entry = Attribute(xml, "id");
             while (xml.Next()) {
                 if (xml.Is("translation") || xml.Is("containertranslation"))
-                    member({entry, xml.Attribute("id"), type});
+                    member({entry, Attribute(xml, "id"), type});
                 xml.Skip();
             }
         } else {
@@ -175,12 +246,12 @@ void ReadLanguages(TXml& xml, TKvtmlHeader& header)
             xml.Skip();
             continue;
         }
-        TKvtmlLanguage language{xml.Attribute("id"), {}, {}};
+        TKvtmlLanguage language{Attribute(xml, "id"), {}, {}};
         while (xml.Next()) {
             if (xml.Is("name"))
-                language.Name = xml.Text();
+                language.Name = Text(xml);
             else if (xml.Is("locale"))
-                language.Locale = xml.Text();
+                language.Locale = Text(xml);
             else
                 xml.Skip();
         }
@@ -197,8 +268,8 @@ void Walk(TXml& xml, const TKvtmlVisitor& visitor)
         xml.Refuse(std::runtime_error("holds no XML elements"));
     }
     if (!xml.Is("kvtml"))
-        xml.Refuse(Problem(xml.Line(),
-                           "this is not a KVTML file: its root element is <" + xml.ElementName() + ">"));
+        xml.Refuse(
+            Problem(xml.Line(), "this is not a KVTML file: its root element is <" + xml.ElementName() + ">"));
     const unsigned rootLine = xml.Line();
 
     TKvtmlHeader header;
@@ -216,7 +287,8 @@ void Walk(TXml& xml, const TKvtmlVisitor& visitor)
             if (visitor.WordType) visitor.WordType(entry, language, type);
         pendingTypes.clear();
     };
-    TKvtmlEntry entry;
+    TEntryRoom room;
+    const TKvtmlEntry& entry = room.Entry;
     while (xml.Next()) {
         if (xml.Is("information")) {
             ReadInformation(xml, header);
@@ -229,10 +301,7 @@ void Walk(TXml& xml, const TKvtmlVisitor& visitor)
                     xml.Skip();
                     continue;
                 }
-                entry.Deactivated = false;
-                entry.Translations.clear();
-                entry.Exact.clear();
-                ReadEntry(xml, entry);
+                ReadEntry(xml, room);
                 sendHeader();
                 if (!sent)
                     pendingEntries.push_back(entry);
@@ -253,8 +322,9 @@ void Walk(TXml& xml, const TKvtmlVisitor& visitor)
     }
     xml.Check();
     if (!identifiers)
-        xml.Refuse(Problem(rootLine, "this is not KVTML 2 (it has no <identifiers>); older KVTML files can be "
-                                     "opened and saved again as KVTML 2 by the program that made them"));
+        xml.Refuse(Problem(rootLine,
+                           "this is not KVTML 2 (it has no <identifiers>); older KVTML files can be "
+                           "opened and saved again as KVTML 2 by the program that made them"));
     sendHeader();
 }
 
