@@ -40,8 +40,18 @@ constexpr std::array<unsigned char, 256> Classes = [] {
     return classes;
 }();
 
-bool IsNameStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsNameChar(unsigned char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+constexpr bool IsNameStart(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+constexpr std::array<bool, 256> NameChars = [] {
+    std::array<bool, 256> chars{};
+    for (unsigned c = 0; c < 256; ++c)
+        chars[c] =
+            IsNameStart(static_cast<unsigned char>(c)) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    return chars;
+}();
 bool IsSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 // The characters XML allows, less those it is wise to leave to the general
@@ -92,6 +102,9 @@ std::size_t SequenceLength(const unsigned char* s)
     return 4;
 }
 
+// The length of a sequence already checked, by its first byte.
+std::size_t CheckedLength(unsigned char lead) { return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2; }
+
 // Where the bytes from `i` on stop being UTF-8 that is checked as well
 // formed (ASCII eight bytes at a time); a sequence cut off at `to` is left
 // for later, unless it is the end.
@@ -117,7 +130,10 @@ std::size_t EncodedTo(const unsigned char* d, std::size_t i, std::size_t to, boo
             if (end) throw TUnsupportedXml{};
             break;
         }
-        if (SequenceLength(d + i) != length) throw TUnsupportedXml{};
+        const unsigned char c1 = d[i + 1];
+        const bool whole = length == 2 ? (c1 & 0xC0) == 0x80 && (c != 0xC2 || c1 >= 0xA0)  // most of them
+                                       : SequenceLength(d + i) == length;
+        if (!whole) throw TUnsupportedXml{};
         i += length;
     }
     return i;
@@ -140,7 +156,7 @@ std::size_t SpaceLength(std::string_view s)
     return space ? 3 : 0;
 }
 
-void Trim(std::string& text)
+void TrimBlanks(std::string& text)
 {
     std::size_t first = 0, last = text.size();
     for (std::size_t n; (n = SpaceLength(std::string_view(text).substr(first, 3))) > 0;) first += n;
@@ -177,7 +193,23 @@ void MakePlain(std::string& text)
 {
     for (char& c : text)
         if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-    Trim(text);
+    // The first and last bytes of the blanks above.
+    static constexpr std::array<bool, 256> First = [] {
+        std::array<bool, 256> first{};
+        for (const unsigned char c : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0xC2, 0xE1, 0xE2, 0xE3})
+            first[c] = true;
+        return first;
+    }();
+    static constexpr std::array<bool, 256> Last = [] {
+        std::array<bool, 256> last{};
+        for (const unsigned char c : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0x85, 0xA0, 0xA8, 0xA9, 0xAF, 0x9F})
+            last[c] = true;
+        for (unsigned c = 0x80; c <= 0x8A; ++c) last[c] = true;
+        return last;
+    }();
+    if (!text.empty() &&
+        (First[static_cast<unsigned char>(text.front())] || Last[static_cast<unsigned char>(text.back())]))
+        TrimBlanks(text);
 }
 
 }  // namespace
@@ -274,6 +306,10 @@ void TPlainXmlReader::Characters(std::string* out)
             ++i;
             break;
         case Lead: {
+            if (i < Encoded) {
+                i += CheckedLength(d[i]);
+                break;
+            }
             ahead(4);
             const std::size_t n = SequenceLength(reinterpret_cast<const unsigned char*>(Buffer.data()) + i);
             if (n == 0) throw TUnsupportedXml{};
@@ -323,19 +359,27 @@ std::size_t TPlainXmlReader::Reference(std::size_t i, std::string* out) const
     throw TUnsupportedXml{};
 }
 
-// Checks the characters of an attribute's value or of a comment.
-void TPlainXmlReader::Validate(std::size_t from, std::size_t to, bool attribute) const
+// Checks the characters of an attribute's value or of a comment; whether
+// it holds no reference, tab or line break.
+bool TPlainXmlReader::Validate(std::size_t from, std::size_t to, bool attribute) const
 {
     const unsigned char* d = reinterpret_cast<const unsigned char*>(Buffer.data());
+    bool plain = true;
     for (std::size_t i = from; i < to;) {
         switch (Classes[d[i]]) {
         case Plain:
+            plain = plain && d[i] != '\t' && d[i] != '\n';
+            ++i;
+            break;
         case Bracket: ++i; break;
         case Less:
             if (attribute) throw TUnsupportedXml{};
             ++i;
             break;
-        case Ampersand: i = attribute ? Reference(i, nullptr) : i + 1; break;
+        case Ampersand:
+            i = attribute ? Reference(i, nullptr) : i + 1;
+            plain = false;
+            break;
         case Lead: {
             const std::size_t n = SequenceLength(d + i);
             if (n == 0 || i + n > to) throw TUnsupportedXml{};
@@ -345,6 +389,7 @@ void TPlainXmlReader::Validate(std::size_t from, std::size_t to, bool attribute)
         default: throw TUnsupportedXml{};
         }
     }
+    return plain;
 }
 
 // Where the name at `i` ends; 0 when the bytes read so far end in it.
@@ -352,7 +397,7 @@ std::size_t TPlainXmlReader::NameEnd(std::size_t i) const
 {
     const unsigned char* d = reinterpret_cast<const unsigned char*>(Buffer.data());
     if (!IsNameStart(d[i])) return Unfinished(i) ? 0 : 0;
-    while (IsNameChar(d[++i])) {}
+    while (NameChars[d[++i]]) {}
     if (i >= Len) return Unfinished(i) ? 0 : 0;
     if (d[i] == ':' || d[i] >= 0x80) throw TUnsupportedXml{};
     return i;
@@ -559,9 +604,8 @@ bool TPlainXmlReader::StartTag()
         const void* close = std::memchr(d + j, quote, Len - j);
         if (!close) return Unfinished(Len);
         const std::size_t end = static_cast<std::size_t>(static_cast<const unsigned char*>(close) - d);
-        Validate(j, end, true);
-        const std::string_view raw(Buffer.data() + j, end - j);
-        TagAttributes.push_back({name, raw, raw.find_first_of("&\t\n") == std::string_view::npos});
+        const bool plain = Validate(j, end, true);
+        TagAttributes.push_back({name, std::string_view(Buffer.data() + j, end - j), plain});
         j = end + 1;
     }
     PendingEnd = empty;
@@ -583,8 +627,9 @@ bool TPlainXmlReader::EndTag()
     if (d[j] != '>') return Unfinished(j);
     if (OpenEnds.empty()) throw TUnsupportedXml{};
     const std::size_t start = OpenEnds.size() > 1 ? OpenEnds[OpenEnds.size() - 2] : 0;
-    if (OpenEnds.back() - start != length || std::memcmp(OpenNames.data() + start, d + Pos + 2, length) != 0)
-        throw TUnsupportedXml{};
+    if (OpenEnds.back() - start != length) throw TUnsupportedXml{};
+    for (std::size_t k = 0; k < length; ++k)
+        if (OpenNames[start + k] != static_cast<char>(d[Pos + 2 + k])) throw TUnsupportedXml{};
     Close();
     Pos = j + 1;
     return true;
@@ -641,7 +686,14 @@ bool TPlainXmlReader::Next()
     }
     if (OpenEnds.empty()) throw TUnsupportedXml{};
     for (;;) {
-        Characters(nullptr);
+        // Most often a line break and the next line's indentation.
+        std::size_t i = Pos;
+        if (Buffer[i] == '\n')
+            while (Buffer[++i] == ' ') {}
+        if (Buffer[i] == '<')
+            Pos = i;
+        else
+            Characters(nullptr);
         if (Pos >= Len) throw TUnsupportedXml{};  // the file ends inside an element
         switch (Markup()) {
         case TMarkup::Start: return true;
@@ -710,16 +762,7 @@ void TPlainXmlReader::Value(const TAttribute& attribute, std::string& value) con
     }
 }
 
-void TPlainXmlReader::Attribute(const char* name, std::string& value) const
-{
-    for (const TAttribute& attribute : TagAttributes)
-        if (attribute.Name == name) {
-            Value(attribute, value);
-            Trim(value);
-            return;
-        }
-    value.clear();
-}
+void TPlainXmlReader::Trim(std::string& value) { TrimBlanks(value); }
 
 unsigned TPlainXmlReader::ToNumber(const std::string& text) const
 {

@@ -34,7 +34,17 @@ public:
         return Name.size() == N - 1 && std::memcmp(Name.data(), name, N - 1) == 0;
     }
     std::string ElementName() const { return std::string(Name); }
-    void Attribute(const char* name, std::string& value) const;
+    template <std::size_t N>
+    void Attribute(const char (&name)[N], std::string& value) const
+    {
+        for (const TAttribute& attribute : TagAttributes)
+            if (attribute.Name.size() == N - 1 && std::memcmp(attribute.Name.data(), name, N - 1) == 0) {
+                Value(attribute, value);
+                Trim(value);
+                return;
+            }
+        value.clear();
+    }
     template <class F>
     void Attributes(F visit) const
     {
@@ -63,7 +73,7 @@ private:
     std::size_t Seek(std::string_view pattern, std::size_t offset);
     void Characters(std::string* out);
     std::size_t Reference(std::size_t i, std::string* out) const;
-    void Validate(std::size_t from, std::size_t to, bool attribute) const;
+    bool Validate(std::size_t from, std::size_t to, bool attribute) const;
     std::size_t NameEnd(std::size_t i) const;
     bool Unfinished(std::size_t i) const;
     std::size_t TagEnd();
@@ -77,6 +87,7 @@ private:
     void Comment();
     void Close();
     void Value(const TAttribute& attribute, std::string& value) const;
+    static void Trim(std::string& value);
 
     int File = -1;
     std::vector<char> Buffer;

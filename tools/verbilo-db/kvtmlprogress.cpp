@@ -28,16 +28,27 @@ std::optional<TKvtmlGrade> GradeOfProgress(const std::string& count, const std::
     return grade;
 }
 
-std::optional<TProgress> EntryProgress(const TKvtmlEntry& entry, const std::string& wordId,
-                                       const std::vector<std::string>& translationIds)
+std::optional<TProgress> EntryProgress(const std::vector<const TKvtmlTranslation*>& translations,
+                                       const std::string& wordId)
 {
-    for (const std::string& id : translationIds) {
-        const auto translation = entry.Translations.find(id);
-        if (translation == entry.Translations.end()) continue;
-        const auto& grades = translation->second.Grades;
+    for (const TKvtmlTranslation* translation : translations) {
+        if (!translation) continue;
+        const auto& grades = translation->Grades;
+        if (grades.empty()) continue;
         for (const std::string& from : {wordId, std::string()})
             if (const auto grade = grades.find(from); grade != grades.end())
                 return ProgressOfGrade(grade->second);
     }
     return std::nullopt;
+}
+
+std::optional<TProgress> EntryProgress(const TKvtmlEntry& entry, const std::string& wordId,
+                                       const std::vector<std::string>& translationIds)
+{
+    std::vector<const TKvtmlTranslation*> translations;
+    for (const std::string& id : translationIds) {
+        const auto translation = entry.Translations.find(id);
+        translations.push_back(translation == entry.Translations.end() ? nullptr : &translation->second);
+    }
+    return EntryProgress(translations, wordId);
 }

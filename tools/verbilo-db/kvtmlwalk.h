@@ -46,8 +46,8 @@ std::string Text(TXml& xml)
     return text;
 }
 
-template <class TXml>
-std::string Attribute(const TXml& xml, const char* name)
+template <class TXml, std::size_t N>
+std::string Attribute(const TXml& xml, const char (&name)[N])
 {
     std::string value;
     xml.Attribute(name, value);

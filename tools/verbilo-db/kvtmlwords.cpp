@@ -148,8 +148,11 @@ public:
     {
         const TKvtmlTranslation* text = Find(entry, WordLanguage.Id);
         bool anyTranslation = false;
-        for (const std::string& id : TranslationIds)
-            if (const TKvtmlTranslation* t = Find(entry, id); t && !t->Text.empty()) anyTranslation = true;
+        Found.clear();
+        for (const std::string& id : TranslationIds) {
+            Found.push_back(Find(entry, id));
+            if (Found.back() && !Found.back()->Text.empty()) anyTranslation = true;
+        }
         if (!Own) {
             if (entry.Deactivated) {
                 ++Deactivated;
@@ -174,12 +177,10 @@ public:
             const TKvtmlTranslation* t = Find(entry, ThirdLanguage->Id);
             Values.push_back(Exactly(entry, "THIRDLANG", t ? t->Text : None));
         }
-        for (std::size_t k = 0; k < TranslationIds.size(); ++k) {
-            const TKvtmlTranslation* t = Find(entry, TranslationIds[k]);
-            Values.push_back(Exactly(entry, TranslationFields[k], t ? t->Text : None));
-        }
+        for (std::size_t k = 0; k < TranslationIds.size(); ++k)
+            Values.push_back(Exactly(entry, TranslationFields[k], Found[k] ? Found[k]->Text : None));
         // The grade of this direction sits with the answer's language.
-        const std::optional<TProgress> progress = EntryProgress(entry, WordLanguage.Id, TranslationIds);
+        const std::optional<TProgress> progress = EntryProgress(Found, WordLanguage.Id);
         Row.Count = progress ? progress->Count : std::string();
         Row.LastChange = progress ? progress->LastChange : std::string();
         if (entry.Exact.count("COUNT") || entry.Exact.count("LASTCHANGE")) {
@@ -248,7 +249,8 @@ private:
     std::shared_ptr<TWordTypes> Types = std::make_shared<TWordTypes>();
     std::size_t Incomplete = 0, Deactivated = 0;
     TWordRow Row;
-    std::vector<std::string_view> Values;  // the row's, in the entry
+    std::vector<const TKvtmlTranslation*> Found;  // the entry's translations, by TranslationIds
+    std::vector<std::string_view> Values;         // the row's, in the entry
     const std::string None;
     TWordList Words;
 };
