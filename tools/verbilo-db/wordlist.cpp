@@ -11,7 +11,7 @@
 
 namespace {
 
-bool Digits(const std::string& text, std::size_t from, std::size_t count)
+bool Digits(std::string_view text, std::size_t from, std::size_t count)
 {
     if (from + count > text.size()) return false;
     for (std::size_t i = from; i < from + count; ++i)
@@ -19,7 +19,7 @@ bool Digits(const std::string& text, std::size_t from, std::size_t count)
     return true;
 }
 
-bool ValidDate(const std::string& year, const std::string& month, const std::string& day)
+bool ValidDate(std::string_view year, std::string_view month, std::string_view day)
 {
     const std::chrono::year_month_day date{
         std::chrono::year(static_cast<int>(DecimalNumber(year).value_or(0))),
@@ -43,9 +43,9 @@ std::string ReadSourceFile(const std::string& path)
     return text;
 }
 
-std::string DbaseDate(const std::string& text)
+std::string DbaseDate(std::string_view text)
 {
-    std::string year, month, day;
+    std::string_view year, month, day;
     if (Digits(text, 0, 4) && text.size() >= 10 && text[4] == '-' && Digits(text, 5, 2) && text[7] == '-' &&
         Digits(text, 8, 2) && (text.size() == 10 || text[10] == 'T' || text[10] == ' ')) {
         year = text.substr(0, 4);
@@ -58,7 +58,11 @@ std::string DbaseDate(const std::string& text)
     } else {
         return {};
     }
-    return ValidDate(year, month, day) ? year + month + day : std::string();
+    if (!ValidDate(year, month, day)) return {};
+    std::string date(year);
+    date += month;
+    date += day;
+    return date;
 }
 
 std::string IsoDate(const std::string& dbaseDate)

@@ -90,6 +90,6 @@ std::string ReadSourceFile(const std::string& path);
 
 // "2024-03-05", "2024-03-05T18:30:00" (a time is ignored) or "20240305" as
 // the dBASE date "20240305"; empty when the text is no valid calendar date.
-std::string DbaseDate(const std::string& text);
+std::string DbaseDate(std::string_view text);
 // "20240305" as "2024-03-05"; empty for a blank or invalid dBASE date.
 std::string IsoDate(const std::string& dbaseDate);
