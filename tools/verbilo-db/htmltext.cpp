@@ -252,8 +252,13 @@ THtmlReader::~THtmlReader()
 std::string THtmlReader::Text(std::string_view html)
 {
     std::string text;
-    if (Quick && QuickText(html, text)) return text;
-    return Parsed(html);
+    Text(html, text);
+    return text;
+}
+
+void THtmlReader::Text(std::string_view html, std::string& text)
+{
+    if (!Quick || !QuickText(html, text)) text = Parsed(html);
 }
 
 std::string THtmlReader::Parsed(std::string_view html)

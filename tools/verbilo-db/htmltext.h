@@ -26,6 +26,8 @@ public:
     THtmlReader(const THtmlReader&) = delete;
     THtmlReader& operator=(const THtmlReader&) = delete;
     std::string Text(std::string_view html);
+    // The same into `text`, reusing its room.
+    void Text(std::string_view html, std::string& text);
 
 private:
     std::string Parsed(std::string_view html);
