@@ -89,37 +89,53 @@ public:
     {
         if (record.Deleted && !Deleted) return;
         if (!record.Problem.empty()) Refuse(record);
-        Values.clear();
-        Values.push_back(record.Word);
-        if (Table.HasPart) Values.push_back(record.Part);
-        if (Table.HasTranscript) Values.push_back(record.Transcript);
-        if (Table.HasThird) Values.push_back(record.Third);
-        Values.insert(Values.end(), record.Translations.begin(), record.Translations.end());
-        Values.push_back(IsoDate(record.LastChange));
-        Values.push_back(record.Count);
-        if (Deleted) Values.push_back(record.Deleted ? "*" : "");
-        Line(Values);
+        AppendCsvCell(Text, record.Word);
+        const auto cell = [this](std::string_view value) {
+            Text += ',';
+            AppendCsvCell(Text, value);
+        };
+        if (Table.HasPart) cell(record.Part);
+        if (Table.HasTranscript) cell(record.Transcript);
+        if (Table.HasThird) cell(record.Third);
+        for (const std::string& translation : record.Translations) cell(translation);
+        cell(IsoDate(record.LastChange));
+        cell(record.Count);
+        if (Deleted) cell(record.Deleted ? "*" : "");
+        EndLine();
         ++Written;
+    }
+
+    // Writes what is left of the lines.
+    void Finish()
+    {
+        Out.Write(Text);
+        Text.clear();
     }
 
     std::size_t Written = 0;
 
 private:
+    // Lines go to the file in pieces of about this size.
+    static constexpr std::size_t WritePiece = 256 * 1024;
+
     void Line(const std::vector<std::string>& values)
     {
-        Text.clear();
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (i) Text += ',';
-            Text += CsvCell(values[i]);
+            AppendCsvCell(Text, values[i]);
         }
+        EndLine();
+    }
+
+    void EndLine()
+    {
         Text += "\r\n";
-        Out.Write(Text);
+        if (Text.size() >= WritePiece) Finish();
     }
 
     TFileReplacement& Out;
     bool Deleted;
     TTableContents Table;
-    std::vector<std::string> Values;
     std::string Text;
 };
 
@@ -260,6 +276,7 @@ int RunExport(const TExportRequest& request, std::ostream& out, std::ostream& er
         if (extension == ".csv") {
             TCsvExport csv(file, request.Deleted);
             read = exportTo(csv);
+            if (read) csv.Finish();
         } else {
             TKvtmlExport kvtml(file, std::filesystem::path(request.TablePath).stem().string(),
                                request.Deleted);

@@ -22,19 +22,59 @@ namespace {
 
 // A field's text as the program reads it: up to a NUL, trailing blanks
 // dropped.
-std::string FieldBytes(const char* field, std::uint32_t length)
+std::string_view FieldBytes(const char* field, std::uint32_t length)
 {
     if (const void* nul = std::memchr(field, '\0', length))
         length = static_cast<std::uint32_t>(static_cast<const char*>(nul) - field);
     while (length > 0 && field[length - 1] == ' ') --length;
-    return std::string(field, length);
+    return std::string_view(field, length);
 }
+
+// A single-byte code page's reading of each byte, held so that a field of
+// a million records is turned into UTF-8 a byte at a time without a call
+// for each (what TCodePage::Utf8Of gives, and U+FFFD is no character).
+class TByteTexts {
+public:
+    explicit TByteTexts(const TCodePage& page)
+    {
+        for (unsigned b = 0; b < 0x100 && !page.IsUtf8(); ++b) {
+            const std::string& text = page.Utf8Of(static_cast<unsigned char>(b));
+            TText& entry = Texts[b];
+            entry.Length = static_cast<unsigned char>(std::min<std::size_t>(text.size(), sizeof entry.Bytes));
+            text.copy(entry.Bytes, entry.Length);
+            entry.Undefined = text == "\xEF\xBF\xBD";
+        }
+    }
+
+    // `bytes` in UTF-8 into `text`; false when some byte is no character.
+    bool ToUtf8(std::string_view bytes, std::string& text) const
+    {
+        text.resize(bytes.size() * sizeof(TText::Bytes));
+        char* out = text.data();
+        bool defined = true;
+        for (const char c : bytes) {
+            const TText& entry = Texts[static_cast<unsigned char>(c)];
+            std::memcpy(out, entry.Bytes, sizeof entry.Bytes);
+            out += entry.Length;
+            defined &= !entry.Undefined;
+        }
+        text.resize(static_cast<std::size_t>(out - text.data()));
+        return defined;
+    }
+
+private:
+    struct TText {
+        char Bytes[4] = {};
+        unsigned char Length = 0;
+        bool Undefined = false;
+    };
+    std::array<TText, 256> Texts;
+};
 
 // What in a field's bytes is no character of the code page: the first
 // byte the code page leaves undefined, or that starts no whole UTF-8
 // character; empty when every byte is one.
-std::string NoCharacter(const TCodePage& page, const std::array<bool, 256>& undefined,
-                        const std::string& bytes)
+std::string NoCharacter(const TCodePage& page, const std::array<bool, 256>& undefined, std::string_view bytes)
 {
     char name[96];
     if (page.IsUtf8()) {
@@ -100,9 +140,9 @@ bool ReadTableContents(const std::string& path, unsigned codePage, const std::st
     contents.HasTranscript = options.Transcription;
     contents.HasThird = options.ThirdLanguage;
     const TDBLayout& layout = table.Layout();
-    const auto fieldName = [&layout](std::uint32_t index) {
+    const auto fieldName = [&layout](std::uint32_t index) -> std::string {
         const std::string& name = layout.FieldNames[index];
-        return FieldBytes(name.data(), static_cast<std::uint32_t>(name.size()));
+        return std::string(FieldBytes(name.data(), static_cast<std::uint32_t>(name.size())));
     };
     std::uint32_t field = 0;
     contents.WordName = fieldName(field++);
@@ -120,6 +160,7 @@ bool ReadTableContents(const std::string& path, unsigned codePage, const std::st
     std::array<bool, 256> undefined{};
     for (unsigned b = 0x80; b < 0x100 && !page.IsUtf8(); ++b)
         undefined[b] = page.Utf8Of(static_cast<unsigned char>(b)) == "\xEF\xBF\xBD";
+    const TByteTexts byteTexts(page);
     TTableRecord entry;
     std::size_t number = 0;
     const bool read = table.ForEachRecord([&](const TDBFile::TRecordView& record) {
@@ -129,9 +170,15 @@ bool ReadTableContents(const std::string& path, unsigned codePage, const std::st
         const char* at = record.Bytes + 1;
         std::uint32_t field = 0;
         const auto take = [&](std::string& text, std::uint32_t length) {
-            const std::string bytes = FieldBytes(at, length);
-            text = page.ToUtf8(bytes);
-            if (entry.Problem.empty()) {
+            const std::string_view bytes = FieldBytes(at, length);
+            bool defined = true;
+            if (page.IsUtf8())
+                text = page.ToUtf8(bytes);
+            else
+                defined = byteTexts.ToUtf8(bytes, text);
+            // UTF-8 is checked as it is read; a single-byte page had its
+            // undefined bytes noticed above.
+            if (entry.Problem.empty() && (page.IsUtf8() || !defined)) {
                 const std::string bad = NoCharacter(page, undefined, bytes);
                 if (!bad.empty())
                     entry.Problem = "field " + (field < names.size() ? names[field] : "?") + ": " + bad;
@@ -146,12 +193,14 @@ bool ReadTableContents(const std::string& path, unsigned codePage, const std::st
         entry.Translations.resize(layout.TranslationCount);
         for (std::uint32_t k = 0; k < layout.TranslationCount; ++k)
             take(entry.Translations[k], layout.TranslationLength);
-        entry.LastChange = DbaseDate(std::string(at, 8));
+        entry.LastChange = DbaseDate(std::string_view(at, 8));
         // COUNT as the program reads it: blanks, a sign, digits.
-        const std::string count = FieldBytes(at + 8, 2);
-        entry.Count = count.find_first_not_of(' ') == std::string::npos
+        const std::string_view count = FieldBytes(at + 8, 2);
+        char digits[3] = {};
+        count.copy(digits, 2);
+        entry.Count = count.find_first_not_of(' ') == std::string_view::npos
                           ? std::string()
-                          : std::to_string(std::atol(count.c_str()));
+                          : std::to_string(std::atol(digits));
         visit(entry);
     });
     if (!read) {

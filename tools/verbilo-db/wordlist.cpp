@@ -1,7 +1,5 @@
 #include "tools/verbilo-db/wordlist.h"
 
-#include "platform/number.h"
-
 #include <cerrno>
 #include <algorithm>
 #include <chrono>
@@ -19,12 +17,20 @@ bool Digits(std::string_view text, std::size_t from, std::size_t count)
     return true;
 }
 
+// The number of a run of digits that Digits has checked.
+unsigned DigitsValue(std::string_view digits)
+{
+    unsigned value = 0;
+    for (const char c : digits) value = value * 10 + static_cast<unsigned>(c - '0');
+    return value;
+}
+
+// Of digits that Digits has checked.
 bool ValidDate(std::string_view year, std::string_view month, std::string_view day)
 {
-    const std::chrono::year_month_day date{
-        std::chrono::year(static_cast<int>(DecimalNumber(year).value_or(0))),
-        std::chrono::month(DecimalNumber(month).value_or(0)),
-        std::chrono::day(DecimalNumber(day).value_or(0))};
+    const std::chrono::year_month_day date{std::chrono::year(static_cast<int>(DigitsValue(year))),
+                                           std::chrono::month(DigitsValue(month)),
+                                           std::chrono::day(DigitsValue(day))};
     return date.ok();
 }
 
@@ -67,10 +73,12 @@ std::string DbaseDate(std::string_view text)
 
 std::string IsoDate(const std::string& dbaseDate)
 {
-    if (dbaseDate.size() != 8 || !Digits(dbaseDate, 0, 8) ||
-        !ValidDate(dbaseDate.substr(0, 4), dbaseDate.substr(4, 2), dbaseDate.substr(6, 2)))
+    const std::string_view date = dbaseDate;
+    if (date.size() != 8 || !Digits(date, 0, 8) ||
+        !ValidDate(date.substr(0, 4), date.substr(4, 2), date.substr(6, 2)))
         return {};
-    return dbaseDate.substr(0, 4) + "-" + dbaseDate.substr(4, 2) + "-" + dbaseDate.substr(6, 2);
+    const char iso[] = {date[0], date[1], date[2], date[3], '-', date[4], date[5], '-', date[6], date[7]};
+    return std::string(iso, sizeof iso);
 }
 
 namespace {
