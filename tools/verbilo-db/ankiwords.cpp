@@ -174,9 +174,13 @@ void NoteFieldText(std::string_view html, THtmlReader& reader, std::string& text
     while (!plain.empty() && plain.back() == ' ') plain.pop_back();
 }
 
-TWordList ReadAnkiWords(const std::string& path) { return AnkiWords(ReadSourceFile(path), path); }
+TWordList ReadAnkiWords(const std::string& path)
+{
+    const TSourceFile file(path);
+    return AnkiWords(file.Text(), path);
+}
 
-TWordList AnkiWords(const std::string& bytes, const std::string& path)
+TWordList AnkiWords(std::string_view bytes, const std::string& path)
 {
     std::size_t i = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     unsigned line = 1;
@@ -187,7 +191,7 @@ TWordList AnkiWords(const std::string& bytes, const std::string& path)
     while (i < bytes.size() && bytes[i] == '#') {
         std::size_t end = bytes.find('\n', i);
         if (end == std::string::npos) end = bytes.size();
-        const std::string header = bytes.substr(i + 1, end - i - 1);
+        const std::string header(bytes.substr(i + 1, end - i - 1));
         const std::size_t colon = header.find(':');
         const std::string key = Lower(Trim(header.substr(0, colon)));
         const std::string value =

@@ -28,4 +28,4 @@ void NoteFieldText(std::string_view html, THtmlReader& reader, std::string& text
 // or every translation is empty are left out and counted in the notes.
 TWordList ReadAnkiWords(const std::string& path);
 // The same for the bytes of such a file; `path` only names it in messages.
-TWordList AnkiWords(const std::string& bytes, const std::string& path);
+TWordList AnkiWords(std::string_view bytes, const std::string& path);

@@ -130,7 +130,8 @@ std::string DateValue(std::string_view text, const TWhere& where)
 
 TWordList ReadCsvWords(const std::string& path)
 {
-    const std::string text = ReadSourceFile(path);
+    const TSourceFile file(path);
+    const std::string_view text = file.Text();
     TWordList words;
     words.Source = path;
     std::optional<TPlan> plan;

@@ -1,10 +1,14 @@
 #include "tools/verbilo-db/wordlist.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 
 namespace {
@@ -36,17 +40,41 @@ bool ValidDate(std::string_view year, std::string_view month, std::string_view d
 
 }  // namespace
 
-std::string ReadSourceFile(const std::string& path)
+TSourceFile::TSourceFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
-    // Read at its size, once: a large file is never held twice.
-    std::string text(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
-    in.seekg(0);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.gcount() != static_cast<std::streamsize>(text.size()))
-        throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
-    return text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        void* mapped =
+            mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        if (mapped != MAP_FAILED) {
+            Mapped = mapped;
+            MappedSize = static_cast<std::size_t>(st.st_size);
+            Bytes = std::string_view(static_cast<const char*>(mapped), MappedSize);
+            ::close(fd);
+            return;
+        }
+    }
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int why = errno;
+            ::close(fd);
+            throw std::runtime_error("cannot read " + path + ": " + std::strerror(why));
+        }
+        if (n == 0) break;
+        Read.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    Bytes = Read;
+}
+
+TSourceFile::~TSourceFile()
+{
+    if (Mapped) munmap(Mapped, MappedSize);
 }
 
 std::string DbaseDate(std::string_view text)

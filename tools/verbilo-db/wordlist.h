@@ -85,8 +85,23 @@ private:
     }
 };
 
-// The bytes of a source file; throws std::runtime_error naming the file.
-std::string ReadSourceFile(const std::string& path);
+// The bytes of a source file, read once: mapped where it is a file that
+// can be (a file of a million entries is then neither cleared nor copied),
+// read whole otherwise (a pipe). Throws std::runtime_error naming the file.
+class TSourceFile {
+public:
+    explicit TSourceFile(const std::string& path);
+    ~TSourceFile();
+    TSourceFile(const TSourceFile&) = delete;
+    TSourceFile& operator=(const TSourceFile&) = delete;
+    std::string_view Text() const { return Bytes; }
+
+private:
+    void* Mapped = nullptr;
+    std::size_t MappedSize = 0;
+    std::string Read;  // the bytes when not mapped
+    std::string_view Bytes;
+};
 
 // "2024-03-05", "2024-03-05T18:30:00" (a time is ignored) or "20240305" as
 // the dBASE date "20240305"; empty when the text is no valid calendar date.
