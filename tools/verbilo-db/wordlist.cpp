@@ -189,23 +189,26 @@ void TWordRows::Add(const TWordRow& row, const std::vector<std::string_view>& va
 
 void TWordRows::ForEach(const std::function<void(const TWordRowView& row)>& visit) const
 {
+    for (std::size_t b = 0; b < Blocks.size(); ++b) ForEachIn(b, visit);
+}
+
+void TWordRows::ForEachIn(std::size_t b, const std::function<void(const TWordRowView& row)>& visit) const
+{
     TWordRowView row;
-    for (std::size_t b = 0; b < Blocks.size(); ++b) {
-        const char* at = Blocks[b].get();
-        const char* end = at + Used[b];
-        while (at < end) {
-            const std::size_t size = GetLength(at);
-            const char* next = at + size;
-            row.Where = GetText(at);
-            row.Line = static_cast<unsigned>(GetLength(at));
-            row.Key = GetText(at);
-            row.LastChange = GetText(at);
-            row.Count = GetText(at);
-            row.Deleted = *at++ == '*';
-            row.Values.resize(GetLength(at));
-            for (std::string_view& value : row.Values) value = GetText(at);
-            visit(row);
-            at = next;
-        }
+    const char* at = Blocks[b].get();
+    const char* end = at + Used[b];
+    while (at < end) {
+        const std::size_t size = GetLength(at);
+        const char* next = at + size;
+        row.Where = GetText(at);
+        row.Line = static_cast<unsigned>(GetLength(at));
+        row.Key = GetText(at);
+        row.LastChange = GetText(at);
+        row.Count = GetText(at);
+        row.Deleted = *at++ == '*';
+        row.Values.resize(GetLength(at));
+        for (std::string_view& value : row.Values) value = GetText(at);
+        visit(row);
+        at = next;
     }
 }

@@ -51,6 +51,10 @@ public:
     bool Empty() const { return Count == 0; }
     // Every row in the order added; `row` is reused from one call to the next.
     void ForEach(const std::function<void(const TWordRowView& row)>& visit) const;
+    // The rows lie in blocks, in order: those of one block, which threads
+    // may read side by side.
+    std::size_t BlockCount() const { return Blocks.size(); }
+    void ForEachIn(std::size_t block, const std::function<void(const TWordRowView& row)>& visit) const;
 
 private:
     std::vector<std::unique_ptr<char[]>> Blocks;
@@ -69,7 +73,8 @@ struct TWordList {
     // export wrote names it); 0 when it names none.
     unsigned CodePage = 0;
     // Fills in the value of column `column` of a row by its key (an empty
-    // value only); empty when the source leaves nothing for later.
+    // value only); empty when the source leaves nothing for later. Called
+    // from several threads at once: it only reads.
     std::function<std::string(const std::string& key, std::size_t column)> LateValue;
     // What the reader left out or changed, for the summary ("2 entries
     // without a translation left out").
