@@ -434,6 +434,16 @@ TEST(VerbiloDbRoundTripEdge, AByteTheCodePageLeavesUndefinedIsRefusedByRecordAnd
             << exported.Err;
         EXPECT_FALSE(std::filesystem::exists(scratch / out)) << out;
     }
+
+    // Far into a large table, the first such record in the file is named,
+    // however the records are read.
+    testsupport::PatchBytes(table, 161 + 31 + 1 + 10 + 2, testsupport::Encode("р"));
+    testsupport::ExpandTable(table, 300000);
+    for (const std::uint64_t record : {250000, 70001, 150000})
+        testsupport::PatchBytes(table, 161 + 31 * (record - 1) + 1 + 10 + 1, "\x98");
+    const TToolResult large = RunTool({"export", table, (scratch / "large.csv").string()}, scratch);
+    EXPECT_EQ(large.Exit, 1);
+    EXPECT_NE(large.Err.find("record 70001, field TRANS1: byte 2 (0x98)"), std::string::npos) << large.Err;
 }
 
 TEST(VerbiloDbRoundTripEdge, AWrongAnswerOnANewWordComesBackWithItsBlankCount)

@@ -16,6 +16,7 @@
 #include "platform/codepage.h"
 #include "platform/utf8.h"
 #include "tools/verbilo-db/consolehost.h"
+#include "tools/verbilo-db/parallel.h"
 #include "tools/verbilo-db/wordlist.h"
 
 namespace {
@@ -98,11 +99,35 @@ std::string NoCharacter(const TCodePage& page, const std::array<bool, 256>& unde
     return {};
 }
 
+// Records are read this many at a time, in slices of this many on each
+// thread.
+constexpr std::size_t RunRecords = 131072;
+constexpr std::size_t SliceRecords = 16384;
+
+bool ReadTable(const std::string& path, unsigned codePage, const std::string& settingsPath,
+               TTableContents& contents, std::ostream& err,
+               const std::function<void(const TTableRecord&)>& visit, TTableSlices* slices);
+
 }  // namespace
 
 bool ReadTableContents(const std::string& path, unsigned codePage, const std::string& settingsPath,
                        TTableContents& contents, std::ostream& err,
                        const std::function<void(const TTableRecord&)>& visit)
+{
+    return ReadTable(path, codePage, settingsPath, contents, err, visit, nullptr);
+}
+
+bool ReadTableContents(const std::string& path, unsigned codePage, const std::string& settingsPath,
+                       TTableContents& contents, std::ostream& err, TTableSlices& slices)
+{
+    return ReadTable(path, codePage, settingsPath, contents, err, {}, &slices);
+}
+
+namespace {
+
+bool ReadTable(const std::string& path, unsigned codePage, const std::string& settingsPath,
+               TTableContents& contents, std::ostream& err,
+               const std::function<void(const TTableRecord&)>& visit, TTableSlices* slices)
 {
     const int probe = ::open(path.c_str(), O_RDWR);
     if (probe < 0) {
@@ -161,13 +186,12 @@ bool ReadTableContents(const std::string& path, unsigned codePage, const std::st
     for (unsigned b = 0x80; b < 0x100 && !page.IsUtf8(); ++b)
         undefined[b] = page.Utf8Of(static_cast<unsigned char>(b)) == "\xEF\xBF\xBD";
     const TByteTexts byteTexts(page);
-    TTableRecord entry;
-    std::size_t number = 0;
-    const bool read = table.ForEachRecord([&](const TDBFile::TRecordView& record) {
-        entry.Deleted = record.Deleted;
-        entry.Number = ++number;
+    // One record's bytes into `entry`.
+    const auto convert = [&](const char* bytes, bool deleted, std::size_t number, TTableRecord& entry) {
+        entry.Deleted = deleted;
+        entry.Number = number;
         entry.Problem.clear();
-        const char* at = record.Bytes + 1;
+        const char* at = bytes + 1;
         std::uint32_t field = 0;
         const auto take = [&](std::string& text, std::uint32_t length) {
             const std::string_view bytes = FieldBytes(at, length);
@@ -201,11 +225,57 @@ bool ReadTableContents(const std::string& path, unsigned codePage, const std::st
         entry.Count = count.find_first_not_of(' ') == std::string_view::npos
                           ? std::string()
                           : std::to_string(std::atol(digits));
-        visit(entry);
-    });
+    };
+
+    bool read = false;
+    if (!slices) {
+        TTableRecord entry;
+        std::size_t number = 0;
+        read = table.ForEachRecord([&](const TDBFile::TRecordView& record) {
+            convert(record.Bytes, record.Deleted, ++number, entry);
+            visit(entry);
+        });
+    } else {
+        // The records' bytes are gathered a run at a time; each slice of a
+        // run is read and handed on by one thread.
+        const std::size_t recordLength = layout.RecordLength;
+        std::string raw;
+        std::vector<char> deleted;
+        std::vector<std::exception_ptr> errors;
+        std::size_t number = 0;
+        const auto flush = [&] {
+            const std::size_t count = deleted.size();
+            if (count == 0) return;
+            const std::size_t sliceCount = (count + SliceRecords - 1) / SliceRecords;
+            slices->Start(sliceCount);
+            InParallel(
+                sliceCount,
+                [&](std::size_t k) {
+                    TTableRecord entry;
+                    for (std::size_t r = k * SliceRecords; r < std::min(count, (k + 1) * SliceRecords); ++r) {
+                        convert(raw.data() + r * recordLength, deleted[r], number + r + 1, entry);
+                        slices->Slice(k, entry);
+                    }
+                },
+                errors);
+            RethrowFirst(errors);
+            number += count;
+            slices->Done();
+            raw.clear();
+            deleted.clear();
+        };
+        read = table.ForEachRecord([&](const TDBFile::TRecordView& record) {
+            raw.append(record.Bytes, recordLength);
+            deleted.push_back(record.Deleted);
+            if (deleted.size() == RunRecords) flush();
+        });
+        if (read) flush();
+    }
     if (!read) {
         err << path << ": the records cannot be read\n";
         return false;
     }
     return true;
 }
+
+}  // namespace

@@ -3,10 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
-#include <functional>
-#include <thread>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -18,6 +14,7 @@
 #include "platform/replacefile.h"
 #include "tools/verbilo-db/codepageencoder.h"
 #include "tools/verbilo-db/dbfwriter.h"
+#include "tools/verbilo-db/parallel.h"
 
 namespace {
 
@@ -106,32 +103,6 @@ struct TMeasure {
     std::vector<std::size_t> Longest;
     std::vector<bool> Used;
 };
-
-// Runs work(0) ... work(count - 1) on a few threads; each exception that
-// one throws is kept in `errors` under its number. The rows of a million
-// entries are encoded twice (measured, then written): side by side, block
-// by block, that takes a fraction of the time.
-void InParallel(std::size_t count, const std::function<void(std::size_t)>& work,
-                std::vector<std::exception_ptr>& errors)
-{
-    errors.assign(count, nullptr);
-    std::atomic<std::size_t> next = 0;
-    const auto worker = [&] {
-        for (std::size_t k; (k = next++) < count;) {
-            try {
-                work(k);
-            } catch (...) {
-                errors[k] = std::current_exception();
-            }
-        }
-    };
-    const std::size_t threads =
-        std::min<std::size_t>({count, std::max(1u, std::thread::hardware_concurrency()), 8});
-    std::vector<std::thread> helpers;
-    for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(worker);
-    worker();
-    for (std::thread& helper : helpers) helper.join();
-}
 
 // One pass over the rows: the longest value of each column; nothing when
 // some value does not fit the code page and `quiet`. What a row-by-row
@@ -271,8 +242,8 @@ void MakeTable(const TWordList& words, const std::string& path, unsigned codePag
                 });
             },
             errors);
+        RethrowFirst(errors);
         for (std::size_t k = 0; k < count; ++k) {
-            if (errors[k]) std::rethrow_exception(errors[k]);
             table.Write(records[k]);
             deleted += deletedIn[k];
         }
