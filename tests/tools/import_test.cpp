@@ -89,8 +89,32 @@ TEST(VerbiloDbImport, BadInputIsAClearErrorAndLeavesNoTable)
         std::vector<std::string> Options;
         const char* Message;
     };
+    // 200,000 lines (the rows of several blocks), two of them given.
+    const auto large = [](std::size_t first, const std::string& firstLine, std::size_t second,
+                          const std::string& secondLine) {
+        std::string csv = "WORD,TRANS1\n";
+        for (std::size_t line = 2; line <= 200001; ++line)
+            csv += line == first    ? firstLine
+                   : line == second ? secondLine
+                                    : "w" + std::to_string(line) + ",дом\n";
+        return csv;
+    };
+    const std::string tooLong = "house," + std::string(255, 'x') + "\n", noCyrillic = "tea,中\n";
     const TCase cases[] = {
         {"no WORD column", "PART,TRANS1\nnoun,дом\n", {}, "no WORD column"},
+        // What the rows hold is checked in order, however they are read.
+        {"far into a large file, the first of two problems",
+         large(150001, tooLong, 170001, "child,niño\n"),
+         {"--codepage", "1251"},
+         "line 150001, column 2 (TRANS1): the value is 255 characters long"},
+        {"a value too long for any code page before a character outside 1251",
+         large(30001, tooLong, 190001, noCyrillic),
+         {},
+         "line 30001, column 2 (TRANS1): the value is 255 characters long"},
+        {"a character outside 1251 (a UTF-8 table) before a value too long for it",
+         large(30001, noCyrillic, 190001, tooLong),
+         {},
+         "line 190001, column 2 (TRANS1): the value is 255 characters long"},
         {"a character outside the code page",
          "WORD,TRANS1\nhouse,дом\nchild,niño\n",
          {"--codepage", "1251"},

@@ -22,55 +22,85 @@ std::string Lower(std::string_view text)
 
 // A field: text between separators; a field that starts with a double quote
 // runs to the closing one, may hold separators and line breaks, and doubles
-// its quotes.
+// its quotes (what follows the closing quote up to the separator belongs to
+// it too). A field is a view into the text, or into the room of fields
+// that had quotes: valid for the one call the note is given to.
 struct TNote {
     unsigned Line = 0;
-    std::vector<std::string> Fields;
+    std::vector<std::string_view> Fields;
 };
 
-void SplitNotes(const std::string& text, std::size_t i, unsigned line, char separator,
+void SplitNotes(std::string_view text, std::size_t i, unsigned line, char separator,
                 const std::function<void(const TNote&)>& visit)
 {
     TNote note;
-    while (i < text.size()) {
+    // Where the fields of the note lie: in the text, or in `quoted` (which
+    // may move as it grows, so the views are made once the note is whole).
+    struct TPlace {
+        bool Quoted;
+        std::size_t From, Size;
+    };
+    std::vector<TPlace> places;
+    std::string quoted;
+    const std::size_t size = text.size();
+    while (i < size) {
         note.Line = line;
-        note.Fields.clear();
+        places.clear();
+        quoted.clear();
         for (;;) {
-            std::string field;
-            if (i < text.size() && text[i] == '"') {
+            TPlace place{false, i, 0};
+            if (i < size && text[i] == '"') {
                 const unsigned opened = line;
+                place = {true, quoted.size(), 0};
                 ++i;
                 for (;;) {
-                    if (i >= text.size())
+                    if (i >= size)
                         throw std::runtime_error("line " + std::to_string(opened) +
                                                  ": a quoted field is not closed");
-                    if (text[i] == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                        field += '"';
+                    if (text[i] == '"' && i + 1 < size && text[i + 1] == '"') {
+                        quoted += '"';
                         i += 2;
                     } else if (text[i] == '"') {
                         ++i;
                         break;
                     } else {
                         if (text[i] == '\n') ++line;
-                        field += text[i++];
+                        quoted += text[i++];
                     }
                 }
             }
-            while (i < text.size() && text[i] != separator && text[i] != '\n') field += text[i++];
-            if (!field.empty() && field.back() == '\r' && (i >= text.size() || text[i] == '\n'))
-                field.pop_back();
-            note.Fields.push_back(std::move(field));
-            if (i < text.size() && text[i] == separator) {
+            std::size_t end = i;
+            while (end < size && text[end] != separator && text[end] != '\n') ++end;
+            if (place.Quoted) {
+                quoted.append(text.substr(i, end - i));
+                place.Size = quoted.size() - place.From;
+            } else {
+                place.Size = end - i;
+            }
+            i = end;
+            const char* bytes = place.Quoted ? quoted.data() + place.From : text.data() + place.From;
+            if (place.Size > 0 && bytes[place.Size - 1] == '\r' && (i >= size || text[i] == '\n')) {
+                --place.Size;
+                if (place.Quoted) quoted.pop_back();
+            }
+            places.push_back(place);
+            if (i < size && text[i] == separator) {
                 ++i;
                 continue;
             }
             break;
         }
-        if (i < text.size()) {
+        if (i < size) {
             ++i;  // the line break
             ++line;
         }
-        if (!(note.Fields.size() == 1 && note.Fields[0].empty())) visit(note);
+        if (places.size() == 1 && places[0].Size == 0) continue;
+        note.Fields.resize(places.size());
+        for (std::size_t f = 0; f < places.size(); ++f)
+            note.Fields[f] = places[f].Quoted
+                                 ? std::string_view(quoted).substr(places[f].From, places[f].Size)
+                                 : text.substr(places[f].From, places[f].Size);
+        visit(note);
     }
 }
 
@@ -88,10 +118,10 @@ char Separator(const std::string& value, unsigned line)
                              "\" is not known");
 }
 
-std::string Trim(const std::string& text)
+std::string_view Trim(std::string_view text)
 {
     const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return {};
+    if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
@@ -111,10 +141,17 @@ std::string NoteFieldText(const std::string& html)
 
 std::string NoteFieldText(const std::string& html, THtmlReader& reader)
 {
-    const std::string text = reader.Text(html);
+    std::string text, plain;
+    NoteFieldText(html, reader, text, plain);
+    return plain;
+}
+
+void NoteFieldText(std::string_view html, THtmlReader& reader, std::string& text, std::string& plain)
+{
+    reader.Text(html, text);
     // Sound references are no words; a no-break space is a blank in a word
     // table, and white space runs of any kind are one blank.
-    std::string plain;
+    plain.clear();
     const auto blank = [&plain] {
         if (!plain.empty() && plain.back() != ' ') plain += ' ';
     };
@@ -135,12 +172,15 @@ std::string NoteFieldText(const std::string& html, THtmlReader& reader)
         }
     }
     while (!plain.empty() && plain.back() == ' ') plain.pop_back();
-    return plain;
 }
 
-TWordList ReadAnkiWords(const std::string& path) { return AnkiWords(ReadSourceFile(path), path); }
+TWordList ReadAnkiWords(const std::string& path)
+{
+    const TSourceFile file(path);
+    return AnkiWords(file.Text(), path);
+}
 
-TWordList AnkiWords(const std::string& bytes, const std::string& path)
+TWordList AnkiWords(std::string_view bytes, const std::string& path)
 {
     std::size_t i = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     unsigned line = 1;
@@ -151,10 +191,11 @@ TWordList AnkiWords(const std::string& bytes, const std::string& path)
     while (i < bytes.size() && bytes[i] == '#') {
         std::size_t end = bytes.find('\n', i);
         if (end == std::string::npos) end = bytes.size();
-        const std::string header = bytes.substr(i + 1, end - i - 1);
+        const std::string header(bytes.substr(i + 1, end - i - 1));
         const std::size_t colon = header.find(':');
         const std::string key = Lower(Trim(header.substr(0, colon)));
-        const std::string value = colon == std::string::npos ? "" : Trim(header.substr(colon + 1));
+        const std::string value =
+            colon == std::string::npos ? "" : std::string(Trim(header.substr(colon + 1)));
         if (key == "separator")
             separator = Separator(value, line);
         else if (key == "html")
@@ -172,16 +213,26 @@ TWordList AnkiWords(const std::string& bytes, const std::string& path)
     words.Source = path;
     std::size_t translations = 0, leftOut = 0;
     TWordRow row;
-    std::vector<std::string> fields;
+    // The fields' texts, their room kept from one note to the next.
+    std::vector<std::string> texts;
+    std::vector<std::string_view> fields;
+    std::string markup;
     THtmlReader reader;
     const auto read = [&](const TNote& note) {
         fields.clear();
-        for (std::size_t c = 0; c < note.Fields.size(); ++c)
-            if (!skipped.count(c))
-                fields.push_back(html ? NoteFieldText(note.Fields[c], reader) : Trim(note.Fields[c]));
-        const bool anyTranslation =
-            std::any_of(fields.begin() + std::min<std::size_t>(1, fields.size()), fields.end(),
-                        [](const std::string& f) { return !f.empty(); });
+        // Made as big as needed first: the views below point into it.
+        if (html && texts.size() < note.Fields.size()) texts.resize(note.Fields.size());
+        for (std::size_t c = 0; c < note.Fields.size(); ++c) {
+            if (skipped.count(c)) continue;
+            if (!html) {
+                fields.push_back(Trim(note.Fields[c]));
+                continue;
+            }
+            NoteFieldText(note.Fields[c], reader, markup, texts[fields.size()]);
+            fields.push_back(texts[fields.size()]);
+        }
+        const bool anyTranslation = std::any_of(fields.begin() + std::min<std::size_t>(1, fields.size()),
+                                                fields.end(), [](std::string_view f) { return !f.empty(); });
         if (fields.empty() || fields[0].empty() || !anyTranslation) {
             ++leftOut;
             return;
@@ -191,8 +242,8 @@ TWordList AnkiWords(const std::string& bytes, const std::string& path)
         while (used > 1 && fields[used - 1].empty()) --used;
         translations = std::max(translations, used - 1);
         row.Line = note.Line;
-        row.Values.assign(fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(used));
-        words.Rows.Add(row);
+        fields.resize(used);
+        words.Rows.Add(row, fields);
     };
     try {
         SplitNotes(bytes, i, line, separator, read);

@@ -30,10 +30,10 @@ std::string Upper(std::string text)
     return text;
 }
 
-std::string Trimmed(const std::string& text)
+std::string_view Trimmed(std::string_view text)
 {
     const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
+    if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
@@ -46,17 +46,17 @@ bool IsFieldName(const std::string& name)
 
 // The table's fields in the order the program needs them: the word, the
 // optional fields that are present, then the translations in CSV order.
-TPlan PlanColumns(const TCsvRow& header)
+TPlan PlanColumns(const std::vector<std::string_view>& header)
 {
     std::vector<TColumn> word, optional[3], translations;
     TPlan plan;
     std::vector<std::string> seen;
-    for (std::size_t i = 0; i < header.Values.size(); ++i) {
-        const std::string name = Upper(Trimmed(header.Values[i]));
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        const std::string name = Upper(std::string(Trimmed(header[i])));
         const std::string where = "column " + std::to_string(i + 1) + " of the header";
         if (name.empty()) throw std::runtime_error(where + " has no name");
         if (!IsFieldName(name))
-            throw std::runtime_error(where + ": \"" + header.Values[i] +
+            throw std::runtime_error(where + ": \"" + std::string(header[i]) +
                                      "\" is not a field name (up to 10 Latin letters, digits or _, "
                                      "starting with a letter)");
         if (std::find(seen.begin(), seen.end(), name) != seen.end())
@@ -100,9 +100,9 @@ TPlan PlanColumns(const TCsvRow& header)
 }
 
 template <class TWhere>
-std::string CountValue(const std::string& text, const TWhere& where)
+std::string CountValue(std::string_view text, const TWhere& where)
 {
-    const std::string value = Trimmed(text);
+    const std::string_view value = Trimmed(text);
     if (value.empty()) return {};
     // What the two characters of COUNT can hold: 0 to 99, and the
     // negative counts -1 to -9 that a dBASE tool may have written.
@@ -110,18 +110,19 @@ std::string CountValue(const std::string& text, const TWhere& where)
     const std::optional<unsigned> count =
         value.size() > 2 ? std::nullopt : DecimalNumber(negative ? value.substr(1) : value);
     if (!count || (negative && *count == 0))
-        throw std::runtime_error(where() + ": \"" + text + "\" is not a count from 0 to 99");
+        throw std::runtime_error(where() + ": \"" + std::string(text) + "\" is not a count from 0 to 99");
     return (negative ? "-" : "") + std::to_string(*count);
 }
 
 template <class TWhere>
-std::string DateValue(const std::string& text, const TWhere& where)
+std::string DateValue(std::string_view text, const TWhere& where)
 {
-    const std::string value = Trimmed(text);
+    const std::string_view value = Trimmed(text);
     if (value.empty()) return {};
     const std::string date = DbaseDate(value);
     if (date.empty())
-        throw std::runtime_error(where() + ": \"" + text + "\" is not a date such as 2024-03-05");
+        throw std::runtime_error(where() + ": \"" + std::string(text) +
+                                 "\" is not a date such as 2024-03-05");
     return date;
 }
 
@@ -129,13 +130,14 @@ std::string DateValue(const std::string& text, const TWhere& where)
 
 TWordList ReadCsvWords(const std::string& path)
 {
-    const std::string text = ReadSourceFile(path);
+    const TSourceFile file(path);
+    const std::string_view text = file.Text();
     TWordList words;
     words.Source = path;
     std::optional<TPlan> plan;
     std::size_t width = 0;
     TWordRow word;
-    std::vector<std::string> cells;
+    std::vector<std::string_view> cells, values;
     // A header names at most a few hundred columns (a table holds 255
     // fields); after it, a line with more values than the header names is
     // known to be wrong as soon as it has one more.
@@ -144,7 +146,7 @@ TWordList ReadCsvWords(const std::string& path)
         cells.resize(row.Values.size());
         for (std::size_t i = 0; i < row.Values.size(); ++i) cells[i] = CsvCellText(row.Values[i]);
         if (!plan) {
-            plan = PlanColumns(TCsvRow{row.Line, cells});
+            plan = PlanColumns(cells);
             for (const TColumn& column : plan->Columns)
                 words.Columns.push_back(
                     {column.Name, column.Translation,
@@ -158,8 +160,8 @@ TWordList ReadCsvWords(const std::string& path)
             throw std::runtime_error(words.Where(word) + " has " + std::to_string(cells.size()) +
                                      (cells.size() == 1 ? " value" : " values") + " where the header names " +
                                      std::to_string(width) + " columns");
-        word.Values.clear();
-        for (const TColumn& column : plan->Columns) word.Values.push_back(cells[column.CsvIndex]);
+        values.clear();
+        for (const TColumn& column : plan->Columns) values.push_back(cells[column.CsvIndex]);
         // Named only in a message.
         const auto where = [&](std::size_t index, const char* name) {
             return [&words, &word, index, name] {
@@ -172,7 +174,7 @@ TWordList ReadCsvWords(const std::string& path)
         word.Count =
             plan->Count ? CountValue(cells[*plan->Count], where(*plan->Count, "COUNT")) : std::string();
         word.Deleted = plan->Deleted && !Trimmed(cells[*plan->Deleted]).empty();
-        words.Rows.Add(word);
+        words.Rows.Add(word, values);
     };
     try {
         ReadCsv(text, read, limit);

@@ -67,60 +67,87 @@ void Refuse(const TTableRecord& record)
         "; no export can carry it (mend the field with your dBASE tool, or leave it blank)");
 }
 
-class TCsvExport {
+// The lines of a run's slices are made side by side and written in order.
+class TCsvExport : public TTableSlices {
 public:
-    TCsvExport(TFileReplacement& out, bool deleted) : Out(out), Deleted(deleted) {}
-
-    void Header(const TTableContents& table)
+    TCsvExport(TFileReplacement& out, const TTableContents& table, bool deleted)
+        : Out(out), Table(table), Deleted(deleted)
     {
-        Table = table;
+    }
+
+    // The first line, once, before the words.
+    void Header()
+    {
+        if (Started) return;
+        Started = true;
         std::vector<std::string> header = {"WORD"};
-        if (table.HasPart) header.push_back("PART");
-        if (table.HasTranscript) header.push_back("TRANSCRIPT");
-        if (table.HasThird) header.push_back("THIRDLANG");
-        for (const std::string& name : TranslationHeaders(table)) header.push_back(name);
+        if (Table.HasPart) header.push_back("PART");
+        if (Table.HasTranscript) header.push_back("TRANSCRIPT");
+        if (Table.HasThird) header.push_back("THIRDLANG");
+        for (const std::string& name : TranslationHeaders(Table)) header.push_back(name);
         header.push_back("LASTCHANGE");
         header.push_back("COUNT");
         if (Deleted) header.push_back("DELETED");
-        Line(header);
+        std::string line;
+        for (std::size_t i = 0; i < header.size(); ++i) {
+            if (i) line += ',';
+            AppendCsvCell(line, header[i]);
+        }
+        Out.Write(line + "\r\n");
     }
 
-    void Record(const TTableRecord& record)
+    void Start(std::size_t slices) override
     {
+        Header();
+        Slices.resize(slices);
+        for (TSlice& slice : Slices) slice = {};
+    }
+
+    void Slice(std::size_t k, const TTableRecord& record) override
+    {
+        TSlice& slice = Slices[k];
+        slice.Deleted += record.Deleted;
         if (record.Deleted && !Deleted) return;
         if (!record.Problem.empty()) Refuse(record);
-        Values.clear();
-        Values.push_back(record.Word);
-        if (Table.HasPart) Values.push_back(record.Part);
-        if (Table.HasTranscript) Values.push_back(record.Transcript);
-        if (Table.HasThird) Values.push_back(record.Third);
-        Values.insert(Values.end(), record.Translations.begin(), record.Translations.end());
-        Values.push_back(IsoDate(record.LastChange));
-        Values.push_back(record.Count);
-        if (Deleted) Values.push_back(record.Deleted ? "*" : "");
-        Line(Values);
-        ++Written;
+        std::string& text = slice.Text;
+        AppendCsvCell(text, record.Word);
+        const auto cell = [&text](std::string_view value) {
+            text += ',';
+            AppendCsvCell(text, value);
+        };
+        if (Table.HasPart) cell(record.Part);
+        if (Table.HasTranscript) cell(record.Transcript);
+        if (Table.HasThird) cell(record.Third);
+        for (const std::string& translation : record.Translations) cell(translation);
+        cell(IsoDate(record.LastChange));
+        cell(record.Count);
+        if (Deleted) cell(record.Deleted ? "*" : "");
+        text += "\r\n";
+        ++slice.Written;
     }
 
-    std::size_t Written = 0;
+    void Done() override
+    {
+        for (const TSlice& slice : Slices) {
+            Out.Write(slice.Text);
+            Written += slice.Written;
+            DeletedSeen += slice.Deleted;
+        }
+    }
+
+    std::size_t Written = 0, DeletedSeen = 0;
 
 private:
-    void Line(const std::vector<std::string>& values)
-    {
-        Text.clear();
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            if (i) Text += ',';
-            Text += CsvCell(values[i]);
-        }
-        Text += "\r\n";
-        Out.Write(Text);
-    }
+    struct TSlice {
+        std::string Text;
+        std::size_t Written = 0, Deleted = 0;
+    };
 
     TFileReplacement& Out;
+    const TTableContents& Table;
     bool Deleted;
-    TTableContents Table;
-    std::vector<std::string> Values;
-    std::string Text;
+    bool Started = false;
+    std::vector<TSlice> Slices;
 };
 
 // Language 0 is the word, 1 to n the translations, then the third
@@ -258,8 +285,12 @@ int RunExport(const TExportRequest& request, std::ostream& out, std::ostream& er
         };
         bool read = false;
         if (extension == ".csv") {
-            TCsvExport csv(file, request.Deleted);
-            read = exportTo(csv);
+            TCsvExport csv(file, table, request.Deleted);
+            read =
+                ReadTableContents(request.TablePath, request.CodePage, request.SettingsPath, table, err, csv);
+            if (read) csv.Header();
+            written = csv.Written;
+            deleted = csv.DeletedSeen;
         } else {
             TKvtmlExport kvtml(file, std::filesystem::path(request.TablePath).stem().string(),
                                request.Deleted);

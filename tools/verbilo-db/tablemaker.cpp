@@ -14,6 +14,7 @@
 #include "platform/replacefile.h"
 #include "tools/verbilo-db/codepageencoder.h"
 #include "tools/verbilo-db/dbfwriter.h"
+#include "tools/verbilo-db/parallel.h"
 
 namespace {
 
@@ -104,31 +105,46 @@ struct TMeasure {
 };
 
 // One pass over the rows: the longest value of each column; nothing when
-// some value does not fit the code page and `quiet`.
+// some value does not fit the code page and `quiet`. What a row-by-row
+// pass would meet first is what counts: blocks are looked at in order.
 std::optional<TMeasure> Measure(const TWordList& words, unsigned codePage, bool quiet)
 {
-    TRowEncoder encoder(words, codePage);
     const std::size_t columns = words.Columns.size();
+    const std::size_t blocks = words.Rows.BlockCount();
+    std::vector<TMeasure> parts(
+        blocks, TMeasure{std::vector<std::size_t>(columns, 0), std::vector<bool>(columns, false)});
+    std::vector<char> fits(blocks, 1);
+    std::vector<std::exception_ptr> errors;
+    InParallel(
+        blocks,
+        [&](std::size_t b) {
+            TRowEncoder encoder(words, codePage);
+            TMeasure& measure = parts[b];
+            words.Rows.ForEachIn(b, [&](const TWordRowView& row) {
+                if (!fits[b]) return;
+                if (!encoder.Encode(row, quiet)) {
+                    fits[b] = 0;
+                    return;
+                }
+                for (std::size_t c = 0; c < columns; ++c) {
+                    const std::size_t length = encoder.Value(c).size();
+                    measure.Longest[c] = std::max(measure.Longest[c], length);
+                    if (length) measure.Used[c] = true;
+                }
+            });
+        },
+        errors);
     TMeasure measure{std::vector<std::size_t>(columns, 0), std::vector<bool>(columns, false)};
-    bool fits = true;
-    words.Rows.ForEach([&](const TWordRowView& row) {
-        if (!fits) return;
-        if (!encoder.Encode(row, quiet)) {
-            fits = false;
-            return;
-        }
+    for (std::size_t b = 0; b < blocks; ++b) {
+        if (errors[b]) std::rethrow_exception(errors[b]);
+        if (!fits[b]) return std::nullopt;
         for (std::size_t c = 0; c < columns; ++c) {
-            const std::size_t length = encoder.Value(c).size();
-            measure.Longest[c] = std::max(measure.Longest[c], length);
-            if (length) measure.Used[c] = true;
+            measure.Longest[c] = std::max(measure.Longest[c], parts[b].Longest[c]);
+            if (parts[b].Used[c]) measure.Used[c] = true;
         }
-    });
-    if (!fits) return std::nullopt;
+    }
     return measure;
 }
-
-// Records go to the file in pieces of about this size.
-constexpr std::size_t WritePiece = 256 * 1024;
 
 }  // namespace
 
@@ -197,26 +213,42 @@ void MakeTable(const TWordList& words, const std::string& path, unsigned codePag
     TFileReplacement table(path, NewFileMode());
     table.Write(DbfHeaderBytes(fields, static_cast<std::uint32_t>(words.Rows.Size()),
                                TCodePageEncoder::LanguageDriver(codePage), LocalToday()));
-    TRowEncoder encoder(words, codePage);
-    std::vector<std::string_view> values;
-    std::string bytes;
-    bytes.reserve(WritePiece + DbfRecordLength(fields) + 1);
+    // The records of a few blocks at a time are laid out side by side,
+    // then written in order.
+    const std::size_t blocks = words.Rows.BlockCount();
+    const std::size_t batch = 16;
+    std::vector<std::string> records(std::min(batch, blocks));
+    std::vector<std::size_t> deletedIn(records.size());
+    std::vector<std::exception_ptr> errors;
     std::size_t deleted = 0;
-    words.Rows.ForEach([&](const TWordRowView& row) {
-        encoder.Encode(row, false);
-        values.clear();
-        for (const std::size_t c : kept) values.push_back(encoder.Value(c));
-        values.push_back(row.LastChange);
-        values.push_back(row.Count);
-        AppendDbfRecord(bytes, fields, values, row.Deleted);
-        if (bytes.size() >= WritePiece) {
-            table.Write(bytes);
-            bytes.clear();
+    for (std::size_t first = 0; first < blocks; first += batch) {
+        const std::size_t count = std::min(batch, blocks - first);
+        InParallel(
+            count,
+            [&](std::size_t k) {
+                TRowEncoder encoder(words, codePage);
+                std::vector<std::string_view> values;
+                std::string& bytes = records[k];
+                bytes.clear();
+                deletedIn[k] = 0;
+                words.Rows.ForEachIn(first + k, [&](const TWordRowView& row) {
+                    encoder.Encode(row, false);
+                    values.clear();
+                    for (const std::size_t c : kept) values.push_back(encoder.Value(c));
+                    values.push_back(row.LastChange);
+                    values.push_back(row.Count);
+                    AppendDbfRecord(bytes, fields, values, row.Deleted);
+                    deletedIn[k] += row.Deleted;
+                });
+            },
+            errors);
+        RethrowFirst(errors);
+        for (std::size_t k = 0; k < count; ++k) {
+            table.Write(records[k]);
+            deleted += deletedIn[k];
         }
-        deleted += row.Deleted;
-    });
-    bytes += DbfEndMark;
-    table.Write(bytes);
+    }
+    table.Write(std::string(1, DbfEndMark));
     if (const int why = table.Commit())
         throw std::runtime_error("cannot write " + path + ": " + std::strerror(why));
     WriteCodePageFile(path, codePage);

@@ -1,17 +1,19 @@
 #include "tools/verbilo-db/wordlist.h"
 
-#include "platform/number.h"
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 
 namespace {
 
-bool Digits(const std::string& text, std::size_t from, std::size_t count)
+bool Digits(std::string_view text, std::size_t from, std::size_t count)
 {
     if (from + count > text.size()) return false;
     for (std::size_t i = from; i < from + count; ++i)
@@ -19,33 +21,65 @@ bool Digits(const std::string& text, std::size_t from, std::size_t count)
     return true;
 }
 
-bool ValidDate(const std::string& year, const std::string& month, const std::string& day)
+// The number of a run of digits that Digits has checked.
+unsigned DigitsValue(std::string_view digits)
 {
-    const std::chrono::year_month_day date{
-        std::chrono::year(static_cast<int>(DecimalNumber(year).value_or(0))),
-        std::chrono::month(DecimalNumber(month).value_or(0)),
-        std::chrono::day(DecimalNumber(day).value_or(0))};
+    unsigned value = 0;
+    for (const char c : digits) value = value * 10 + static_cast<unsigned>(c - '0');
+    return value;
+}
+
+// Of digits that Digits has checked.
+bool ValidDate(std::string_view year, std::string_view month, std::string_view day)
+{
+    const std::chrono::year_month_day date{std::chrono::year(static_cast<int>(DigitsValue(year))),
+                                           std::chrono::month(DigitsValue(month)),
+                                           std::chrono::day(DigitsValue(day))};
     return date.ok();
 }
 
 }  // namespace
 
-std::string ReadSourceFile(const std::string& path)
+TSourceFile::TSourceFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
-    // Read at its size, once: a large file is never held twice.
-    std::string text(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
-    in.seekg(0);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.gcount() != static_cast<std::streamsize>(text.size()))
-        throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
-    return text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        void* mapped =
+            mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        if (mapped != MAP_FAILED) {
+            Mapped = mapped;
+            MappedSize = static_cast<std::size_t>(st.st_size);
+            Bytes = std::string_view(static_cast<const char*>(mapped), MappedSize);
+            ::close(fd);
+            return;
+        }
+    }
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int why = errno;
+            ::close(fd);
+            throw std::runtime_error("cannot read " + path + ": " + std::strerror(why));
+        }
+        if (n == 0) break;
+        Read.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    Bytes = Read;
 }
 
-std::string DbaseDate(const std::string& text)
+TSourceFile::~TSourceFile()
 {
-    std::string year, month, day;
+    if (Mapped) munmap(Mapped, MappedSize);
+}
+
+std::string DbaseDate(std::string_view text)
+{
+    std::string_view year, month, day;
     if (Digits(text, 0, 4) && text.size() >= 10 && text[4] == '-' && Digits(text, 5, 2) && text[7] == '-' &&
         Digits(text, 8, 2) && (text.size() == 10 || text[10] == 'T' || text[10] == ' ')) {
         year = text.substr(0, 4);
@@ -58,15 +92,21 @@ std::string DbaseDate(const std::string& text)
     } else {
         return {};
     }
-    return ValidDate(year, month, day) ? year + month + day : std::string();
+    if (!ValidDate(year, month, day)) return {};
+    std::string date(year);
+    date += month;
+    date += day;
+    return date;
 }
 
 std::string IsoDate(const std::string& dbaseDate)
 {
-    if (dbaseDate.size() != 8 || !Digits(dbaseDate, 0, 8) ||
-        !ValidDate(dbaseDate.substr(0, 4), dbaseDate.substr(4, 2), dbaseDate.substr(6, 2)))
+    const std::string_view date = dbaseDate;
+    if (date.size() != 8 || !Digits(date, 0, 8) ||
+        !ValidDate(date.substr(0, 4), date.substr(4, 2), date.substr(6, 2)))
         return {};
-    return dbaseDate.substr(0, 4) + "-" + dbaseDate.substr(4, 2) + "-" + dbaseDate.substr(6, 2);
+    const char iso[] = {date[0], date[1], date[2], date[3], '-', date[4], date[5], '-', date[6], date[7]};
+    return std::string(iso, sizeof iso);
 }
 
 namespace {
@@ -149,23 +189,26 @@ void TWordRows::Add(const TWordRow& row, const std::vector<std::string_view>& va
 
 void TWordRows::ForEach(const std::function<void(const TWordRowView& row)>& visit) const
 {
+    for (std::size_t b = 0; b < Blocks.size(); ++b) ForEachIn(b, visit);
+}
+
+void TWordRows::ForEachIn(std::size_t b, const std::function<void(const TWordRowView& row)>& visit) const
+{
     TWordRowView row;
-    for (std::size_t b = 0; b < Blocks.size(); ++b) {
-        const char* at = Blocks[b].get();
-        const char* end = at + Used[b];
-        while (at < end) {
-            const std::size_t size = GetLength(at);
-            const char* next = at + size;
-            row.Where = GetText(at);
-            row.Line = static_cast<unsigned>(GetLength(at));
-            row.Key = GetText(at);
-            row.LastChange = GetText(at);
-            row.Count = GetText(at);
-            row.Deleted = *at++ == '*';
-            row.Values.resize(GetLength(at));
-            for (std::string_view& value : row.Values) value = GetText(at);
-            visit(row);
-            at = next;
-        }
+    const char* at = Blocks[b].get();
+    const char* end = at + Used[b];
+    while (at < end) {
+        const std::size_t size = GetLength(at);
+        const char* next = at + size;
+        row.Where = GetText(at);
+        row.Line = static_cast<unsigned>(GetLength(at));
+        row.Key = GetText(at);
+        row.LastChange = GetText(at);
+        row.Count = GetText(at);
+        row.Deleted = *at++ == '*';
+        row.Values.resize(GetLength(at));
+        for (std::string_view& value : row.Values) value = GetText(at);
+        visit(row);
+        at = next;
     }
 }

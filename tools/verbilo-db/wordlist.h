@@ -51,6 +51,10 @@ public:
     bool Empty() const { return Count == 0; }
     // Every row in the order added; `row` is reused from one call to the next.
     void ForEach(const std::function<void(const TWordRowView& row)>& visit) const;
+    // The rows lie in blocks, in order: those of one block, which threads
+    // may read side by side.
+    std::size_t BlockCount() const { return Blocks.size(); }
+    void ForEachIn(std::size_t block, const std::function<void(const TWordRowView& row)>& visit) const;
 
 private:
     std::vector<std::unique_ptr<char[]>> Blocks;
@@ -69,7 +73,8 @@ struct TWordList {
     // export wrote names it); 0 when it names none.
     unsigned CodePage = 0;
     // Fills in the value of column `column` of a row by its key (an empty
-    // value only); empty when the source leaves nothing for later.
+    // value only); empty when the source leaves nothing for later. Called
+    // from several threads at once: it only reads.
     std::function<std::string(const std::string& key, std::size_t column)> LateValue;
     // What the reader left out or changed, for the summary ("2 entries
     // without a translation left out").
@@ -85,11 +90,26 @@ private:
     }
 };
 
-// The bytes of a source file; throws std::runtime_error naming the file.
-std::string ReadSourceFile(const std::string& path);
+// The bytes of a source file, read once: mapped where it is a file that
+// can be (a file of a million entries is then neither cleared nor copied),
+// read whole otherwise (a pipe). Throws std::runtime_error naming the file.
+class TSourceFile {
+public:
+    explicit TSourceFile(const std::string& path);
+    ~TSourceFile();
+    TSourceFile(const TSourceFile&) = delete;
+    TSourceFile& operator=(const TSourceFile&) = delete;
+    std::string_view Text() const { return Bytes; }
+
+private:
+    void* Mapped = nullptr;
+    std::size_t MappedSize = 0;
+    std::string Read;  // the bytes when not mapped
+    std::string_view Bytes;
+};
 
 // "2024-03-05", "2024-03-05T18:30:00" (a time is ignored) or "20240305" as
 // the dBASE date "20240305"; empty when the text is no valid calendar date.
-std::string DbaseDate(const std::string& text);
+std::string DbaseDate(std::string_view text);
 // "20240305" as "2024-03-05"; empty for a blank or invalid dBASE date.
 std::string IsoDate(const std::string& dbaseDate);
