@@ -98,19 +98,20 @@ public:
     }
 
 private:
-    char* Room(std::size_t count)
+    // Taken into every caller: they put a few dozen pieces an entry.
+    [[gnu::always_inline]] char* Room(std::size_t count)
     {
         if (Used + count > Out.size()) Out.resize(std::max(2 * Out.size(), Used + count + 4096));
         return Out.data() + Used;
     }
-    void Put(char c)
+    [[gnu::always_inline]] void Put(char c)
     {
         *Room(1) = c;
         ++Used;
     }
     // Most pieces are a few bytes: copied in at most two overlapping moves
     // rather than by a call.
-    void Put(std::string_view text)
+    [[gnu::always_inline]] void Put(std::string_view text)
     {
         const std::size_t n = text.size();
         char* to = Room(n);
