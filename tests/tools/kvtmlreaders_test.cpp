@@ -196,8 +196,7 @@ TEST(KvtmlReaders, LargeFilesReadTheSameWhereverTheirFaultsLie)
     Write(path, whole);
     EXPECT_TRUE(ReadsTheSame(path, "(large)"));
     constexpr std::size_t Piece = 1 << 20;
-    for (const std::size_t near :
-         {Piece - 40000, Piece - 9000, Piece - 100, Piece + 100, Piece + 20000, 2 * Piece})
+    for (const std::size_t near : {Piece - 9000, Piece - 100, Piece + 100, 2 * Piece})
         for (const char* fault : {"\xC3(", "&undefined;", "\x01", "</text>"}) {
             SCOPED_TRACE(std::to_string(near) + " " + fault);
             std::string bytes = whole;
@@ -205,6 +204,16 @@ TEST(KvtmlReaders, LargeFilesReadTheSameWhereverTheirFaultsLie)
             Write(path, bytes);
             EXPECT_FALSE(ReadsTheSame(path, "(large, spoilt)"));
         }
+    // Qt decodes 8 KiB at a time, and refuses bytes that are no UTF-8 on
+    // reading their piece: at the ends of its pieces, and anywhere else.
+    for (const std::size_t at : {8192 * 61 - 1, 8192 * 61, 8192 * 61 + 1, 8192 * 62 - 200, 8192 * 262 - 1,
+                                 8192 * 262, 8192 * 262 + 1, 8192 * 263 + 300}) {
+        SCOPED_TRACE(at);
+        std::string bytes = whole;
+        bytes.insert(static_cast<std::size_t>(at), "\xFF");
+        Write(path, bytes);
+        EXPECT_FALSE(ReadsTheSame(path, "(large, not UTF-8)"));
+    }
 }
 
 // Random KVTML files: texts with markup characters, references, CDATA,

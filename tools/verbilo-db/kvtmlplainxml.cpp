@@ -234,7 +234,7 @@ bool TPlainXmlReader::Refill(std::size_t keep)
     Len -= keep;
     Pos -= keep;
     Counted -= keep;
-    Encoded -= keep;
+    Encoded = Encoded > keep ? Encoded - keep : 0;
     if (Buffer.size() - Tail - Len < Piece / 2) Buffer.resize(Len + Piece + Tail);
     ssize_t n;
     do n = ::read(File, Buffer.data() + Len, Buffer.size() - Tail - Len);
