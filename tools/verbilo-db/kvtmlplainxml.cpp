@@ -158,6 +158,24 @@ std::size_t SpaceLength(std::string_view s)
 
 void TrimBlanks(std::string& text)
 {
+    // The first and last bytes of the blanks above: most texts have none
+    // at either end.
+    static constexpr std::array<bool, 256> First = [] {
+        std::array<bool, 256> first{};
+        for (const unsigned char c : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0xC2, 0xE1, 0xE2, 0xE3})
+            first[c] = true;
+        return first;
+    }();
+    static constexpr std::array<bool, 256> Last = [] {
+        std::array<bool, 256> last{};
+        for (const unsigned char c : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0x85, 0xA0, 0xA8, 0xA9, 0xAF, 0x9F})
+            last[c] = true;
+        for (unsigned c = 0x80; c <= 0x8A; ++c) last[c] = true;
+        return last;
+    }();
+    if (text.empty() ||
+        (!First[static_cast<unsigned char>(text.front())] && !Last[static_cast<unsigned char>(text.back())]))
+        return;
     std::size_t first = 0, last = text.size();
     for (std::size_t n; (n = SpaceLength(std::string_view(text).substr(first, 3))) > 0;) first += n;
     while (last > first) {
@@ -193,23 +211,7 @@ void MakePlain(std::string& text)
 {
     for (char& c : text)
         if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-    // The first and last bytes of the blanks above.
-    static constexpr std::array<bool, 256> First = [] {
-        std::array<bool, 256> first{};
-        for (const unsigned char c : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0xC2, 0xE1, 0xE2, 0xE3})
-            first[c] = true;
-        return first;
-    }();
-    static constexpr std::array<bool, 256> Last = [] {
-        std::array<bool, 256> last{};
-        for (const unsigned char c : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0x85, 0xA0, 0xA8, 0xA9, 0xAF, 0x9F})
-            last[c] = true;
-        for (unsigned c = 0x80; c <= 0x8A; ++c) last[c] = true;
-        return last;
-    }();
-    if (!text.empty() &&
-        (First[static_cast<unsigned char>(text.front())] || Last[static_cast<unsigned char>(text.back())]))
-        TrimBlanks(text);
+    TrimBlanks(text);
 }
 
 }  // namespace
@@ -645,7 +647,7 @@ void TPlainXmlReader::Close()
 // The markup at Pos ('<').
 TPlainXmlReader::TMarkup TPlainXmlReader::Markup()
 {
-    KeepAhead();
+    if (Len - Pos < CheckedAhead) KeepAhead();
     const char next = Buffer[Pos + 1];
     TMarkup markup = TMarkup::Start;
     if (next == '/') {
