@@ -1,7 +1,6 @@
 #include "tools/verbilo-db/kvtmlwords.h"
 
 #include <algorithm>
-#include <charconv>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -163,10 +162,10 @@ public:
                 return;
             }
         }
-        // Made in place: a million entries are a million of these.
-        Row.Where.assign("entry ").append(entry.Id).append(" (line ");
-        char line[16];
-        Row.Where.append(line, std::to_chars(line, line + sizeof line, entry.Line).ptr).append(")");
+        // Made in place, the line kept as a number: a million entries are
+        // a million of these.
+        Row.Where.assign("entry ").append(entry.Id);
+        Row.Line = entry.Line;
         Row.Deleted = entry.Deactivated;
         Values.clear();
         Values.push_back(Exactly(entry, "WORD", text ? text->Text : None));

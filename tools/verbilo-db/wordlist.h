@@ -18,7 +18,7 @@ struct TWordColumn {
 };
 
 struct TWordRow {
-    std::string Where;                // how messages name it: "entry 7 (line 30)"; empty: by Line
+    std::string Where;                // how messages name it besides its line: "entry 7 (line 30)"
     unsigned Line = 0;                // "line 3" when Where is empty: no text to make and keep per row
     std::vector<std::string> Values;  // one per column; missing ones are empty
     std::string LastChange;           // "YYYYMMDD" or empty
@@ -86,7 +86,11 @@ struct TWordList {
 private:
     std::string Where(std::string_view where, unsigned line) const
     {
-        return Source + ": " + (where.empty() ? "line " + std::to_string(line) : std::string(where));
+        const std::string at = "line " + std::to_string(line);
+        return Source + ": " +
+               (where.empty() ? at
+                : line        ? std::string(where) + " (" + at + ")"
+                              : std::string(where));
     }
 };
 
