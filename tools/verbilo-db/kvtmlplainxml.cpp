@@ -1,6 +1,7 @@
 #include "tools/verbilo-db/kvtmlplainxml.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -220,6 +221,13 @@ TPlainXmlReader::TPlainXmlReader(const std::string& path) : Buffer(Piece + Tail,
 {
     File = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (File < 0) throw TUnsupportedXml{};
+    // What the general reader may have to read again from the start: a
+    // file, not a pipe.
+    struct stat status {};
+    if (::fstat(File, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(File);
+        throw TUnsupportedXml{};
+    }
 }
 
 TPlainXmlReader::~TPlainXmlReader() { ::close(File); }
