@@ -174,6 +174,7 @@ public:
         for (std::size_t k = 0; k < table.TranslationNames.size(); ++k) {
             header.Languages.push_back({std::to_string(k + 1), table.TranslationNames[k], ""});
             TranslationIds.push_back(std::to_string(k + 1));
+            TranslationFields.push_back("TRANS" + std::to_string(k + 1));
         }
         header.Layout.Translations = TranslationIds;
         ThirdId = std::to_string(table.TranslationNames.size() + 1);
@@ -190,23 +191,36 @@ public:
     {
         if (record.Deleted && !Deleted) return;
         if (!record.Problem.empty()) Refuse(record);
-        TKvtmlEntry entry;
+        // One entry made after the other in the same place, the room of its
+        // translations kept: a million records are a million of these.
+        TKvtmlEntry& entry = Entry;
         entry.Id = std::to_string(Written++);
         entry.Deactivated = record.Deleted;
+        entry.Exact.clear();
+        const auto has = [&](const std::string& id) {
+            for (std::size_t k = 0; k < TranslationIds.size(); ++k)
+                if (id == TranslationIds[k]) return !record.Translations[k].empty();
+            return id == "0" || (id == ThirdId && Table.HasThird && !record.Third.empty());
+        };
+        for (auto it = entry.Translations.begin(); it != entry.Translations.end();)
+            it = has(it->first) ? std::next(it) : entry.Translations.erase(it);
         TKvtmlTranslation& word = entry.Translations["0"];
-        word.Text = Shown(entry, "WORD", record.Word);
-        word.Pronunciation = Shown(entry, "TRANSCRIPT", record.Transcript);
-        word.WordType = Shown(entry, "PART", record.Part);
+        Shown(entry, "WORD", record.Word, word.Text);
+        Shown(entry, "TRANSCRIPT", record.Transcript, word.Pronunciation);
+        Shown(entry, "PART", record.Part, word.WordType);
         const std::optional<TKvtmlGrade> grade = GradeOfProgress(record.Count, record.LastChange);
         for (std::size_t k = 0; k < record.Translations.size(); ++k) {
             const std::string& text = record.Translations[k];
             if (text.empty()) continue;
             TKvtmlTranslation& translation = entry.Translations[TranslationIds[k]];
-            translation.Text = Shown(entry, "TRANS" + std::to_string(k + 1), text);
-            if (grade) translation.Grades["0"] = *grade;
+            Shown(entry, TranslationFields[k], text, translation.Text);
+            if (grade)
+                translation.Grades["0"] = *grade;
+            else
+                translation.Grades.clear();
         }
         if (Table.HasThird && !record.Third.empty())
-            entry.Translations[ThirdId].Text = Shown(entry, "THIRDLANG", record.Third);
+            Shown(entry, "THIRDLANG", record.Third, entry.Translations[ThirdId].Text);
         // What the grades give back, and where it is not the table's
         // bookkeeping (a COUNT that no grade stands for, progress on an
         // entry without translations), the bookkeeping itself.
@@ -224,20 +238,21 @@ public:
     std::size_t Written = 0;
 
 private:
-    static std::string Shown(TKvtmlEntry& entry, const std::string& field, const std::string& text)
+    static void Shown(TKvtmlEntry& entry, const std::string& field, const std::string& text,
+                      std::string& shown)
     {
-        std::string shown = KvtmlShownText(text);
+        KvtmlShownText(text, shown);
         if (shown != text) entry.Exact[field] = text;
-        return shown;
     }
 
     TFileReplacement& Out;
     std::string Title;
     bool Deleted;
     TTableContents Table;
-    std::vector<std::string> TranslationIds;
+    std::vector<std::string> TranslationIds, TranslationFields;
     std::string ThirdId;
     std::unique_ptr<TKvtmlWriter> Writer;
+    TKvtmlEntry Entry;
 };
 
 }  // namespace
