@@ -45,10 +45,13 @@ std::optional<TProgress> EntryProgress(const std::vector<const TKvtmlTranslation
 std::optional<TProgress> EntryProgress(const TKvtmlEntry& entry, const std::string& wordId,
                                        const std::vector<std::string>& translationIds)
 {
-    std::vector<const TKvtmlTranslation*> translations;
     for (const std::string& id : translationIds) {
         const auto translation = entry.Translations.find(id);
-        translations.push_back(translation == entry.Translations.end() ? nullptr : &translation->second);
+        if (translation == entry.Translations.end()) continue;
+        const auto& grades = translation->second.Grades;
+        for (const std::string& from : {wordId, std::string()})
+            if (const auto grade = grades.find(from); grade != grades.end())
+                return ProgressOfGrade(grade->second);
     }
-    return EntryProgress(translations, wordId);
+    return std::nullopt;
 }
