@@ -242,7 +242,7 @@ bool QuickText(std::string_view html, std::string& out)
 
 }  // namespace
 
-THtmlReader::THtmlReader(bool quick) : Parser(htmlNewParserCtxt()), Quick(quick) {}
+THtmlReader::THtmlReader(bool quick) : Parser((xmlInitParser(), htmlNewParserCtxt())), Quick(quick) {}
 
 THtmlReader::~THtmlReader()
 {
