@@ -54,8 +54,9 @@ void WriteCodePageFile(const std::string& tablePath, unsigned codePage)
 // dropped (the program drops them when it reads a field), checked.
 class TRowEncoder {
 public:
-    TRowEncoder(const TWordList& words, unsigned codePage)
-        : Words(words), Encoder(codePage), Results(words.Columns.size())
+    // One encoder serves the row encoders of every thread: it only reads.
+    TRowEncoder(const TWordList& words, const TCodePageEncoder& encoder)
+        : Words(words), Encoder(encoder), Results(words.Columns.size())
     {
     }
 
@@ -96,7 +97,7 @@ public:
 
 private:
     const TWordList& Words;
-    TCodePageEncoder Encoder;
+    const TCodePageEncoder& Encoder;
     std::vector<TCodePageEncoder::TResult> Results;
 };
 
@@ -110,6 +111,7 @@ struct TMeasure {
 // pass would meet first is what counts: blocks are looked at in order.
 std::optional<TMeasure> Measure(const TWordList& words, unsigned codePage, bool quiet)
 {
+    const TCodePageEncoder pageEncoder(codePage);
     const std::size_t columns = words.Columns.size();
     const std::size_t blocks = words.Rows.BlockCount();
     std::vector<TMeasure> parts(
@@ -119,7 +121,7 @@ std::optional<TMeasure> Measure(const TWordList& words, unsigned codePage, bool 
     InParallel(
         blocks,
         [&](std::size_t b) {
-            TRowEncoder encoder(words, codePage);
+            TRowEncoder encoder(words, pageEncoder);
             // Its own until it is done: the parts' memory lies side by side.
             TMeasure measure = std::move(parts[b]);
             bool fit = true;
@@ -220,6 +222,7 @@ void MakeTable(const TWordList& words, const std::string& path, unsigned codePag
                                TCodePageEncoder::LanguageDriver(codePage), LocalToday()));
     // The records of a few blocks at a time are laid out side by side,
     // while those of the blocks before are written in order.
+    const TCodePageEncoder pageEncoder(codePage);
     const std::size_t blocks = words.Rows.BlockCount();
     const std::size_t batch = 8;
     std::vector<std::string> laying(std::min(batch, blocks)), writing(laying.size());
@@ -235,7 +238,7 @@ void MakeTable(const TWordList& words, const std::string& path, unsigned codePag
         InParallel(
             count,
             [&](std::size_t k) {
-                TRowEncoder encoder(words, codePage);
+                TRowEncoder encoder(words, pageEncoder);
                 std::vector<std::string_view> values;
                 // Its own until it is done: threads that wrote beside each
                 // other would share the memory of the strings' sizes.
