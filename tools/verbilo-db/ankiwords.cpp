@@ -4,6 +4,7 @@
 #include "tools/verbilo-db/parallel.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <cstdlib>
@@ -133,6 +134,13 @@ std::string_view Trim(std::string_view text)
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
+// The bytes that may start a blank or a sound reference in a note's text.
+constexpr std::array<bool, 256> Marks = [] {
+    std::array<bool, 256> marks{};
+    for (const unsigned char c : {'[', ' ', '\t', '\n', '\r', '\xC2'}) marks[c] = true;
+    return marks;
+}();
+
 // The words of notes, one note after another, into its own rows.
 class TNoteReader {
 public:
@@ -228,8 +236,11 @@ void NoteFieldText(std::string_view html, THtmlReader& reader, std::string& text
             blank();
             i += 2;
         } else {
-            plain += c;
-            ++i;
+            // The run up to the next byte that may start a blank or a sound.
+            std::size_t end = i + 1;
+            while (end < text.size() && !Marks[static_cast<unsigned char>(text[end])]) ++end;
+            plain.append(text, i, end - i);
+            i = end;
         }
     }
     while (!plain.empty() && plain.back() == ' ') plain.pop_back();
