@@ -270,6 +270,35 @@ TEST(VerbiloDbInterop, AnkiNotesLoseTheirHtmlSoundsAndBookkeepingColumns)
         << refused.Err;
 }
 
+TEST(VerbiloDbInterop, ALargeNoteFileGivesTheWordsOfItsNotesWhereverFieldsSpanLines)
+{
+    // Several megabytes, read in parts: plain notes, and notes whose quoted
+    // fields hold line breaks.
+    for (const int spanning : {0, 1}) {
+        SCOPED_TRACE(spanning);
+        TScratchFolder scratch;
+        std::string notes = "#separator:tab\n#html:true\n", expected = "WORD,TRANS1,LASTCHANGE,COUNT\r\n";
+        for (int note = 1; note <= 250000; ++note) {
+            const std::string word = "w" + std::to_string(note);
+            if (spanning && note % 3 == 0) {
+                notes += word + "\t\"one\n<i>two</i>\"\n";
+                expected += word + ",one two,,\r\n";
+            } else {
+                notes += word + "\t<b>дом</b> &amp; x\r\n";
+                expected += word + ",дом & x,,\r\n";
+            }
+        }
+        WriteFile(scratch / "notes.txt", notes);
+        const TToolResult imported =
+            RunTool({"import", (scratch / "notes.txt").string(), (scratch / "t.dbf").string()}, scratch);
+        ASSERT_EQ(imported.Exit, 0) << imported.Err;
+        const TToolResult exported =
+            RunTool({"export", (scratch / "t.dbf").string(), (scratch / "out.csv").string()}, scratch);
+        ASSERT_EQ(exported.Exit, 0) << exported.Err;
+        EXPECT_TRUE(ReadFile(scratch / "out.csv") == expected);
+    }
+}
+
 TEST(VerbiloDbInterop, AnkiHeadersAndQuotingOfOtherSeparators)
 {
     TScratchFolder scratch;

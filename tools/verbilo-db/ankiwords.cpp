@@ -1,9 +1,12 @@
 #include "tools/verbilo-db/ankiwords.h"
 
 #include "tools/verbilo-db/htmltext.h"
+#include "tools/verbilo-db/parallel.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <memory>
 #include <cstdlib>
 #include <set>
 #include <stdexcept>
@@ -30,8 +33,11 @@ struct TNote {
     std::vector<std::string_view> Fields;
 };
 
-void SplitNotes(std::string_view text, std::size_t i, unsigned line, char separator,
-                const std::function<void(const TNote&)>& visit)
+// The notes from text[i] on, where a note starts on line `line`, up to the
+// first note that starts at or after `until`: returns where that one
+// starts (the end of the text when none does), as ReadCsvPart does.
+std::size_t SplitNotes(std::string_view text, std::size_t i, unsigned line, std::size_t until, char separator,
+                       const std::function<void(const TNote&)>& visit)
 {
     TNote note;
     // Where the fields of the note lie: in the text, or in `quoted` (which
@@ -94,14 +100,17 @@ void SplitNotes(std::string_view text, std::size_t i, unsigned line, char separa
             ++i;  // the line break
             ++line;
         }
-        if (places.size() == 1 && places[0].Size == 0) continue;
-        note.Fields.resize(places.size());
-        for (std::size_t f = 0; f < places.size(); ++f)
-            note.Fields[f] = places[f].Quoted
-                                 ? std::string_view(quoted).substr(places[f].From, places[f].Size)
-                                 : text.substr(places[f].From, places[f].Size);
-        visit(note);
+        if (!(places.size() == 1 && places[0].Size == 0)) {
+            note.Fields.resize(places.size());
+            for (std::size_t f = 0; f < places.size(); ++f)
+                note.Fields[f] = places[f].Quoted
+                                     ? std::string_view(quoted).substr(places[f].From, places[f].Size)
+                                     : text.substr(places[f].From, places[f].Size);
+            visit(note);
+        }
+        if (i >= until && i < size) return i;
     }
+    return size;
 }
 
 char Separator(const std::string& value, unsigned line)
@@ -124,6 +133,66 @@ std::string_view Trim(std::string_view text)
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
+
+// The bytes that may start a blank or a sound reference in a note's text.
+constexpr std::array<bool, 256> Marks = [] {
+    std::array<bool, 256> marks{};
+    for (const unsigned char c : {'[', ' ', '\t', '\n', '\r', '\xC2'}) marks[c] = true;
+    return marks;
+}();
+
+// The words of notes, one note after another, into its own rows.
+class TNoteReader {
+public:
+    TNoteReader(bool html, const std::set<std::size_t>& skipped) : Html(html), Skipped(skipped) {}
+
+    void operator()(const TNote& note)
+    {
+        Fields.clear();
+        // Made as big as needed first: the views below point into it.
+        if (Html && Texts.size() < note.Fields.size()) Texts.resize(note.Fields.size());
+        for (std::size_t c = 0; c < note.Fields.size(); ++c) {
+            if (Skipped.count(c)) continue;
+            if (!Html) {
+                Fields.push_back(Trim(note.Fields[c]));
+                continue;
+            }
+            NoteFieldText(note.Fields[c], Reader, Markup, Texts[Fields.size()]);
+            Fields.push_back(Texts[Fields.size()]);
+        }
+        const bool anyTranslation = std::any_of(Fields.begin() + std::min<std::size_t>(1, Fields.size()),
+                                                Fields.end(), [](std::string_view f) { return !f.empty(); });
+        if (Fields.empty() || Fields[0].empty() || !anyTranslation) {
+            ++LeftOut;
+            return;
+        }
+        // Trailing empty fields make no answer boxes.
+        std::size_t used = Fields.size();
+        while (used > 1 && Fields[used - 1].empty()) --used;
+        Translations = std::max(Translations, used - 1);
+        Row.Line = note.Line;
+        Fields.resize(used);
+        Rows.Add(Row, Fields);
+    }
+
+    TWordRows Rows;
+    std::size_t Translations = 0, LeftOut = 0;
+
+private:
+    bool Html;
+    const std::set<std::size_t>& Skipped;
+    THtmlReader Reader;
+    TWordRow Row;
+    // The fields' texts, their room kept from one note to the next.
+    std::vector<std::string> Texts;
+    std::vector<std::string_view> Fields;
+    std::string Markup;
+};
+
+// A file smaller than this is read in one go; a larger one in parts side
+// by side (a million notes take a fraction of the time).
+constexpr std::size_t PartedBytes = 4 << 20;
+constexpr std::size_t PartCount = 16;
 
 }  // namespace
 
@@ -167,8 +236,11 @@ void NoteFieldText(std::string_view html, THtmlReader& reader, std::string& text
             blank();
             i += 2;
         } else {
-            plain += c;
-            ++i;
+            // The run up to the next byte that may start a blank or a sound.
+            std::size_t end = i + 1;
+            while (end < text.size() && !Marks[static_cast<unsigned char>(text[end])]) ++end;
+            plain.append(text, i, end - i);
+            i = end;
         }
     }
     while (!plain.empty() && plain.back() == ' ') plain.pop_back();
@@ -211,44 +283,37 @@ TWordList AnkiWords(std::string_view bytes, const std::string& path)
 
     TWordList words;
     words.Source = path;
-    std::size_t translations = 0, leftOut = 0;
-    TWordRow row;
-    // The fields' texts, their room kept from one note to the next.
-    std::vector<std::string> texts;
-    std::vector<std::string_view> fields;
-    std::string markup;
-    THtmlReader reader;
-    const auto read = [&](const TNote& note) {
-        fields.clear();
-        // Made as big as needed first: the views below point into it.
-        if (html && texts.size() < note.Fields.size()) texts.resize(note.Fields.size());
-        for (std::size_t c = 0; c < note.Fields.size(); ++c) {
-            if (skipped.count(c)) continue;
-            if (!html) {
-                fields.push_back(Trim(note.Fields[c]));
-                continue;
-            }
-            NoteFieldText(note.Fields[c], reader, markup, texts[fields.size()]);
-            fields.push_back(texts[fields.size()]);
-        }
-        const bool anyTranslation = std::any_of(fields.begin() + std::min<std::size_t>(1, fields.size()),
-                                                fields.end(), [](std::string_view f) { return !f.empty(); });
-        if (fields.empty() || fields[0].empty() || !anyTranslation) {
-            ++leftOut;
-            return;
-        }
-        // Trailing empty fields make no answer boxes.
-        std::size_t used = fields.size();
-        while (used > 1 && fields[used - 1].empty()) --used;
-        translations = std::max(translations, used - 1);
-        row.Line = note.Line;
-        fields.resize(used);
-        words.Rows.Add(row, fields);
+    const auto readNotes = [&](TNoteReader& reader, std::size_t from, unsigned first, std::size_t until) {
+        return SplitNotes(bytes, from, first, until, separator, std::ref(reader));
     };
-    try {
-        SplitNotes(bytes, i, line, separator, read);
-    } catch (const std::runtime_error& error) {
-        throw std::runtime_error(path + ": " + error.what());
+    std::size_t translations = 0, leftOut = 0;
+    bool read = false;
+    if (bytes.size() - i >= PartedBytes) {
+        const std::vector<TTextPart> parts = TextParts(bytes, i, line, PartCount);
+        // Made here, one by one: the HTML parser is set up before threads use it.
+        std::vector<std::unique_ptr<TNoteReader>> readers;
+        for (std::size_t k = 0; k < parts.size(); ++k)
+            readers.push_back(std::make_unique<TNoteReader>(html, skipped));
+        read = ReadParts(bytes, parts, [&](std::size_t k, const TTextPart& part) {
+            return readNotes(*readers[k], part.From, part.Line, part.Until);
+        });
+        if (read)
+            for (const std::unique_ptr<TNoteReader>& reader : readers) {
+                words.Rows.Append(std::move(reader->Rows));
+                translations = std::max(translations, reader->Translations);
+                leftOut += reader->LeftOut;
+            }
+    }
+    if (!read) {
+        TNoteReader reader(html, skipped);
+        try {
+            readNotes(reader, i, line, bytes.size());
+        } catch (const std::runtime_error& error) {
+            throw std::runtime_error(path + ": " + error.what());
+        }
+        words.Rows = std::move(reader.Rows);
+        translations = reader.Translations;
+        leftOut = reader.LeftOut;
     }
     if (words.Rows.Empty()) throw std::runtime_error(path + " holds no note with a word and a translation");
     words.Columns.push_back({"WORD", false, "field 1 (WORD)"});

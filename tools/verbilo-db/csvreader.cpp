@@ -25,10 +25,15 @@ struct TPlace {
 void ReadCsv(std::string_view text, const std::function<void(const TCsvRow& row)>& visit,
              const std::size_t& maxValues)
 {
+    ReadCsvPart(text, text.starts_with("\xEF\xBB\xBF") ? 3 : 0, 1, text.size(), visit, maxValues);
+}
+
+std::size_t ReadCsvPart(std::string_view text, std::size_t from, unsigned line, std::size_t until,
+                        const std::function<void(const TCsvRow& row)>& visit, const std::size_t& maxValues)
+{
     const std::size_t size = text.size();
     const char* const data = text.data();
-    std::size_t i = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
-    unsigned line = 1;
+    std::size_t i = from;
     TCsvRow row{line, {}};
     std::vector<TPlace> places(1);
     std::string unquoted;
@@ -102,6 +107,7 @@ void ReadCsv(std::string_view text, const std::function<void(const TCsvRow& row)
             i += c == '\r' ? 2 : 1;
             ++line;
             endRow();
+            if (i >= until && i < size) return i;
         } else {
             if (c == '"')
                 throw TCsvError("line " + std::to_string(line) +
@@ -118,4 +124,5 @@ void ReadCsv(std::string_view text, const std::function<void(const TCsvRow& row)
         }
     }
     endRow();
+    return size;
 }

@@ -30,3 +30,10 @@ public:
 // held as a million values.
 void ReadCsv(std::string_view text, const std::function<void(const TCsvRow& row)>& visit,
              const std::size_t& maxValues);
+// The same from text[from] on, where a record starts on line `line`, up to
+// the first record that starts at or after `until`: returns where that one
+// starts (the end of the text when none does). Parts of a text can so be
+// read side by side; a part read from a place where no record starts (a
+// line break inside a quoted value) ends somewhere else than asked.
+std::size_t ReadCsvPart(std::string_view text, std::size_t from, unsigned line, std::size_t until,
+                        const std::function<void(const TCsvRow& row)>& visit, const std::size_t& maxValues);

@@ -138,7 +138,8 @@ public:
     std::size_t Written = 0, DeletedSeen = 0;
 
 private:
-    struct TSlice {
+    // Each on a cache line of its own: the threads write beside each other.
+    struct alignas(64) TSlice {
         std::string Text;
         std::size_t Written = 0, Deleted = 0;
     };

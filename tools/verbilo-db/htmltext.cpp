@@ -140,12 +140,12 @@ void AppendUtf8(std::string& out, char32_t code)
 
 // Inline elements whose content the parser keeps as it stands, blanks
 // included, wherever they are nested.
+constexpr std::string_view QuickInline[] = {"b",    "i",     "u",   "s",  "em",     "strong", "span",
+                                            "font", "small", "big", "tt", "strike", "code",   "cite"};
+
 bool IsQuickInline(std::string_view name)
 {
-    for (const char* element :
-         {"b", "i", "u", "s", "em", "strong", "span", "font", "small", "big", "tt", "strike", "code", "cite"})
-        if (name == element) return true;
-    return false;
+    return std::find(std::begin(QuickInline), std::end(QuickInline), name) != std::end(QuickInline);
 }
 
 bool IsTagNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -242,7 +242,7 @@ bool QuickText(std::string_view html, std::string& out)
 
 }  // namespace
 
-THtmlReader::THtmlReader(bool quick) : Parser(htmlNewParserCtxt()), Quick(quick) {}
+THtmlReader::THtmlReader(bool quick) : Parser((xmlInitParser(), htmlNewParserCtxt())), Quick(quick) {}
 
 THtmlReader::~THtmlReader()
 {

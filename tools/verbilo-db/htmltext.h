@@ -19,6 +19,8 @@
 // what the parser gives; anything else (comments, other elements, numeric
 // references, control characters, broken UTF-8, tags out of order) goes
 // to the parser. `quick` false always parses, for comparing the two.
+// Readers may parse on several threads at once, each its own, once they
+// have been made on one.
 class THtmlReader {
 public:
     explicit THtmlReader(bool quick = true);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <thread>
 #include <stdexcept>
 #include <vector>
 
@@ -53,8 +54,9 @@ void WriteCodePageFile(const std::string& tablePath, unsigned codePage)
 // dropped (the program drops them when it reads a field), checked.
 class TRowEncoder {
 public:
-    TRowEncoder(const TWordList& words, unsigned codePage)
-        : Words(words), Encoder(codePage), Results(words.Columns.size())
+    // One encoder serves the row encoders of every thread: it only reads.
+    TRowEncoder(const TWordList& words, const TCodePageEncoder& encoder)
+        : Words(words), Encoder(encoder), Results(words.Columns.size())
     {
     }
 
@@ -95,7 +97,7 @@ public:
 
 private:
     const TWordList& Words;
-    TCodePageEncoder Encoder;
+    const TCodePageEncoder& Encoder;
     std::vector<TCodePageEncoder::TResult> Results;
 };
 
@@ -109,6 +111,7 @@ struct TMeasure {
 // pass would meet first is what counts: blocks are looked at in order.
 std::optional<TMeasure> Measure(const TWordList& words, unsigned codePage, bool quiet)
 {
+    const TCodePageEncoder pageEncoder(codePage);
     const std::size_t columns = words.Columns.size();
     const std::size_t blocks = words.Rows.BlockCount();
     std::vector<TMeasure> parts(
@@ -118,12 +121,14 @@ std::optional<TMeasure> Measure(const TWordList& words, unsigned codePage, bool 
     InParallel(
         blocks,
         [&](std::size_t b) {
-            TRowEncoder encoder(words, codePage);
-            TMeasure& measure = parts[b];
+            TRowEncoder encoder(words, pageEncoder);
+            // Its own until it is done: the parts' memory lies side by side.
+            TMeasure measure = std::move(parts[b]);
+            bool fit = true;
             words.Rows.ForEachIn(b, [&](const TWordRowView& row) {
-                if (!fits[b]) return;
+                if (!fit) return;
                 if (!encoder.Encode(row, quiet)) {
-                    fits[b] = 0;
+                    fit = false;
                     return;
                 }
                 for (std::size_t c = 0; c < columns; ++c) {
@@ -132,6 +137,8 @@ std::optional<TMeasure> Measure(const TWordList& words, unsigned codePage, bool 
                     if (length) measure.Used[c] = true;
                 }
             });
+            parts[b] = std::move(measure);
+            fits[b] = fit;
         },
         errors);
     TMeasure measure{std::vector<std::size_t>(columns, 0), std::vector<bool>(columns, false)};
@@ -214,23 +221,30 @@ void MakeTable(const TWordList& words, const std::string& path, unsigned codePag
     table.Write(DbfHeaderBytes(fields, static_cast<std::uint32_t>(words.Rows.Size()),
                                TCodePageEncoder::LanguageDriver(codePage), LocalToday()));
     // The records of a few blocks at a time are laid out side by side,
-    // then written in order.
+    // while those of the blocks before are written in order.
+    const TCodePageEncoder pageEncoder(codePage);
     const std::size_t blocks = words.Rows.BlockCount();
-    const std::size_t batch = 16;
-    std::vector<std::string> records(std::min(batch, blocks));
-    std::vector<std::size_t> deletedIn(records.size());
+    const std::size_t batch = 8;
+    std::vector<std::string> laying(std::min(batch, blocks)), writing(laying.size());
+    std::vector<std::size_t> deletedIn(laying.size());
     std::vector<std::exception_ptr> errors;
-    std::size_t deleted = 0;
+    std::size_t deleted = 0, written = 0;
+    const auto write = [&table, &writing](std::size_t count) {
+        for (std::size_t k = 0; k < count; ++k) table.Write(writing[k]);
+    };
     for (std::size_t first = 0; first < blocks; first += batch) {
         const std::size_t count = std::min(batch, blocks - first);
+        std::thread writer(write, written);
         InParallel(
             count,
             [&](std::size_t k) {
-                TRowEncoder encoder(words, codePage);
+                TRowEncoder encoder(words, pageEncoder);
                 std::vector<std::string_view> values;
-                std::string& bytes = records[k];
+                // Its own until it is done: threads that wrote beside each
+                // other would share the memory of the strings' sizes.
+                std::string bytes = std::move(laying[k]);
                 bytes.clear();
-                deletedIn[k] = 0;
+                std::size_t deletedRows = 0;
                 words.Rows.ForEachIn(first + k, [&](const TWordRowView& row) {
                     encoder.Encode(row, false);
                     values.clear();
@@ -238,16 +252,19 @@ void MakeTable(const TWordList& words, const std::string& path, unsigned codePag
                     values.push_back(row.LastChange);
                     values.push_back(row.Count);
                     AppendDbfRecord(bytes, fields, values, row.Deleted);
-                    deletedIn[k] += row.Deleted;
+                    deletedRows += row.Deleted;
                 });
+                laying[k] = std::move(bytes);
+                deletedIn[k] = deletedRows;
             },
             errors);
+        writer.join();
         RethrowFirst(errors);
-        for (std::size_t k = 0; k < count; ++k) {
-            table.Write(records[k]);
-            deleted += deletedIn[k];
-        }
+        laying.swap(writing);
+        written = count;
+        for (std::size_t k = 0; k < count; ++k) deleted += deletedIn[k];
     }
+    write(written);
     table.Write(std::string(1, DbfEndMark));
     if (const int why = table.Commit())
         throw std::runtime_error("cannot write " + path + ": " + std::strerror(why));

@@ -187,6 +187,18 @@ void TWordRows::Add(const TWordRow& row, const std::vector<std::string_view>& va
     ++Count;
 }
 
+void TWordRows::Append(TWordRows&& other)
+{
+    for (std::size_t b = 0; b < other.Blocks.size(); ++b) {
+        Blocks.push_back(std::move(other.Blocks[b]));
+        Used.push_back(other.Used[b]);
+    }
+    Count += other.Count;
+    other.Blocks.clear();
+    other.Used.clear();
+    other.Count = 0;
+}
+
 void TWordRows::ForEach(const std::function<void(const TWordRowView& row)>& visit) const
 {
     for (std::size_t b = 0; b < Blocks.size(); ++b) ForEachIn(b, visit);

@@ -47,6 +47,8 @@ public:
     void Add(const TWordRow& row);
     // The same for a row whose values are views (a reader's cells).
     void Add(const TWordRow& row, const std::vector<std::string_view>& values);
+    // The rows of `other` after these (rows read side by side, joined).
+    void Append(TWordRows&& other);
     std::size_t Size() const { return Count; }
     bool Empty() const { return Count == 0; }
     // Every row in the order added; `row` is reused from one call to the next.
