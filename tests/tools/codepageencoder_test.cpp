@@ -76,7 +76,9 @@ TEST(CodePageEncoder, EveryTextEncodesAsTheSharedDecoderReadsIt)
             const TCodePageEncoder::TResult got = encoder.Encode(text), expected = Expected(page, text);
             ASSERT_EQ(got.Problem, expected.Problem) << codePage << " " << text;
             ASSERT_EQ(got.BadCharacter, expected.BadCharacter) << codePage << " " << text;
-            if (expected.Ok()) ASSERT_EQ(got.Bytes, expected.Bytes) << codePage << " " << text;
+            if (expected.Ok()) {
+                ASSERT_EQ(got.Bytes, expected.Bytes) << codePage << " " << text;
+            }
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -29,7 +30,11 @@ void InParallel(std::size_t count, const std::function<void(std::size_t)>& work,
     const std::size_t threads =
         std::min<std::size_t>({count, std::max(1u, std::thread::hardware_concurrency()), MostThreads});
     std::vector<std::thread> helpers;
-    for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(worker);
+    try {
+        for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(worker);
+    } catch (const std::system_error&) {
+        // No more threads to be had: those there are do the work.
+    }
     worker();
     for (std::thread& helper : helpers) helper.join();
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <stdexcept>
 #include <vector>
@@ -234,7 +235,12 @@ void MakeTable(const TWordList& words, const std::string& path, unsigned codePag
     };
     for (std::size_t first = 0; first < blocks; first += batch) {
         const std::size_t count = std::min(batch, blocks - first);
-        std::thread writer(write, written);
+        std::thread writer;
+        try {
+            writer = std::thread(write, written);
+        } catch (const std::system_error&) {
+            write(written);  // no thread to be had: in turn
+        }
         InParallel(
             count,
             [&](std::size_t k) {
@@ -258,7 +264,7 @@ void MakeTable(const TWordList& words, const std::string& path, unsigned codePag
                 deletedIn[k] = deletedRows;
             },
             errors);
-        writer.join();
+        if (writer.joinable()) writer.join();
         RethrowFirst(errors);
         laying.swap(writing);
         written = count;
