@@ -78,6 +78,16 @@ TRun Median(int times, const std::vector<std::string>& arguments, const std::str
     return runs[runs.size() / 2];
 }
 
+// The machine's load (the first three numbers of /proc/loadavg): figures
+// taken on a busy machine are no figures.
+std::string Load()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
 double MiB(const std::string& path) { return std::filesystem::file_size(path) / (1024.0 * 1024.0); }
 
 std::string Word(std::mt19937& random, const char* letters, int letterBytes, int from, int to)
@@ -169,8 +179,8 @@ int main(int argc, char** argv)
          1},
     };
     std::printf("%zu entries; medians of 5 runs, each beside cp of the same bytes (the CSV, KVTML or notes\n"
-                "file it reads or writes)\n",
-                entries);
+                "file it reads or writes); load %s\n",
+                entries, Load().c_str());
     std::printf("  %-20s %9s %9s %9s %9s %7s %9s %12s\n", "step", "in MiB", "file MiB", "ms", "cp ms", "x cp",
                 "peak MiB", "3x in + 50");
     for (const TStep& step : steps) {
@@ -197,7 +207,7 @@ int main(int argc, char** argv)
                 MiB(f("commas.csv")), commas.Milliseconds, "", "", commas.PeakMiB,
                 3 * MiB(f("commas.csv")) + 50, commas.Exit);
 
-    std::printf("note field with N '&' that start no reference:\n");
+    std::printf("load %s\nnote field with N '&' that start no reference:\n", Load().c_str());
     double previous = 0;
     for (std::size_t n = 25000; n <= 400000; n *= 2) {
         const double ms =

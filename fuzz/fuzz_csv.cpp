@@ -2,6 +2,7 @@
 // and converts every value to a code page chosen by the first byte.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <string>
 
 #include "tools/verbilo-db/codepageencoder.h"
@@ -16,12 +17,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!encoders[which]) encoders[which] = new TCodePageEncoder(codePages[which]);
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     try {
-        for (const TCsvRow& row : ReadCsv(text))
-            for (const std::string& value : row.Values) {
-                const TCodePageEncoder::TResult result = encoders[which]->Encode(value);
-                // A converted value never grows: one byte per character.
-                if (result.Ok() && result.Bytes.size() > value.size()) __builtin_trap();
-            }
+        const std::size_t unlimited = SIZE_MAX;
+        ReadCsv(
+            text,
+            [which](const TCsvRow& row) {
+                for (const std::string_view value : row.Values) {
+                    const TCodePageEncoder::TResult result = encoders[which]->Encode(value);
+                    // A converted value never grows: one byte per character.
+                    if (result.Ok() && result.Bytes.size() > value.size()) __builtin_trap();
+                }
+            },
+            unlimited);
     } catch (const TCsvError&) {
     }
     return 0;

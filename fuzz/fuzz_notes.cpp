@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const TWordList words = AnkiWords(bytes, "notes.txt");
         // A note may end before the last translation column.
-        words.Rows.ForEach([&](const TWordRow& row) {
+        words.Rows.ForEach([&](const TWordRowView& row) {
             if (row.Values.size() > words.Columns.size()) __builtin_trap();
         });
     } catch (const std::runtime_error&) {

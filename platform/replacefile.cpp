@@ -126,12 +126,22 @@ TFileReplacement::~TFileReplacement()
 
 int TFileReplacement::Flush()
 {
-    if (Failure == 0 && !Buffer.empty()) {
-        Failure = WriteAll(Fd, Buffer, Written);
-        Written += static_cast<off_t>(Buffer.size());
-    }
+    if (Failure == 0 && !Buffer.empty()) Failure = WritePiece(Buffer);
     Buffer.clear();
     return Failure;
+}
+
+int TFileReplacement::WritePiece(std::string_view bytes)
+{
+    const int failure = WriteAll(Fd, bytes, Written);
+#ifdef __linux__
+    // The piece starts on its way to the disk now, so that the fsync of
+    // Commit waits for little more than the last one; a hint only.
+    if (failure == 0)
+        (void)sync_file_range(Fd, Written, static_cast<off_t>(bytes.size()), SYNC_FILE_RANGE_WRITE);
+#endif
+    Written += static_cast<off_t>(bytes.size());
+    return failure;
 }
 
 int TFileReplacement::Write(std::string_view bytes)
@@ -139,8 +149,7 @@ int TFileReplacement::Write(std::string_view bytes)
     if (Failure != 0) return Failure;
     if (Buffer.size() + bytes.size() > BufferSize && Flush() != 0) return Failure;
     if (bytes.size() >= BufferSize) {
-        Failure = WriteAll(Fd, bytes, Written);
-        Written += static_cast<off_t>(bytes.size());
+        Failure = WritePiece(bytes);
         return Failure;
     }
     Buffer.append(bytes);

@@ -31,6 +31,7 @@ public:
 
 private:
     int Flush();
+    int WritePiece(std::string_view bytes);
 
     std::string Path, Temporary;
     mode_t Mode;

@@ -1,8 +1,10 @@
 #include "app/speech/speechconnection.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <cstdlib>
+#include <optional>
+
+#include "app/speech/voicelanguages.h"
 
 TSpeechConnection::~TSpeechConnection()
 {
@@ -28,15 +30,10 @@ void TSpeechConnection::Open()
         return;
     }
     // espeak-ng alone brings thousands of voices, a few dozen languages.
-    if (SPDVoice** voices = spd_list_synthesis_voices(Connection)) {
-        for (SPDVoice** voice = voices; *voice; ++voice) {
-            const char* language = (*voice)->language;
-            if (language && language[0] &&
-                std::find(Languages.begin(), Languages.end(), language) == Languages.end())
-                Languages.emplace_back(language);
-        }
-        free_spd_voices(voices);
-    }
+    if (std::optional<std::vector<std::string>> languages = AskVoiceLanguages())
+        Languages = std::move(*languages);
+    else
+        Languages = ListVoiceLanguages(Connection);
     if (Languages.empty()) {
         spd_close(Connection);
         Connection = nullptr;

@@ -89,8 +89,34 @@ TEST(VerbiloDbImport, BadInputIsAClearErrorAndLeavesNoTable)
         std::vector<std::string> Options;
         const char* Message;
     };
+    // 200,000 lines (several megabytes, the rows of several blocks), every
+    // thousandth blank, two of them given.
+    const auto large = [](std::size_t first, const std::string& firstLine, std::size_t second,
+                          const std::string& secondLine) {
+        std::string csv = "WORD,TRANS1\n";
+        for (std::size_t line = 2; line <= 200001; ++line)
+            csv += line == first      ? firstLine
+                   : line == second   ? secondLine
+                   : line % 1000 == 0 ? "\r\n"
+                                      : "w" + std::to_string(line) + ",домашний\r\n";
+        return csv;
+    };
+    const std::string tooLong = "house," + std::string(255, 'x') + "\n", noCyrillic = "tea,中\n";
     const TCase cases[] = {
         {"no WORD column", "PART,TRANS1\nnoun,дом\n", {}, "no WORD column"},
+        // What the rows hold is checked in order, however they are read.
+        {"far into a large file, the first of two problems",
+         large(150001, tooLong, 170001, "child,niño\n"),
+         {"--codepage", "1251"},
+         "line 150001, column 2 (TRANS1): the value is 255 characters long"},
+        {"a value too long for any code page before a character outside 1251",
+         large(30001, tooLong, 190001, noCyrillic),
+         {},
+         "line 30001, column 2 (TRANS1): the value is 255 characters long"},
+        {"a character outside 1251 (a UTF-8 table) before a value too long for it",
+         large(30001, noCyrillic, 190001, tooLong),
+         {},
+         "line 190001, column 2 (TRANS1): the value is 255 characters long"},
         {"a character outside the code page",
          "WORD,TRANS1\nhouse,дом\nchild,niño\n",
          {"--codepage", "1251"},
@@ -154,6 +180,38 @@ TEST(VerbiloDbImport, BadInputIsAClearErrorAndLeavesNoTable)
         EXPECT_EQ(result.Exit, 1);
         EXPECT_NE(result.Err.find(c.Message), std::string::npos) << result.Err;
         EXPECT_EQ(scratch.Files(), std::vector<std::string>{"in.csv"});
+    }
+}
+
+TEST(VerbiloDbImport, ALargeFileGivesTheWordsOfItsLinesWhereverValuesSpanLines)
+{
+    // Several megabytes, read in parts: plain lines, and lines whose quoted
+    // values hold commas, doubled quotes and line breaks.
+    for (const int spanning : {0, 1}) {
+        SCOPED_TRACE(spanning);
+        TScratchFolder scratch;
+        std::string csv = "WORD,TRANS1,COUNT\r\n", expected = "WORD,TRANS1,LASTCHANGE,COUNT\r\n";
+        for (int row = 1; row <= 250000; ++row) {
+            const std::string word = "w" + std::to_string(row);
+            if (spanning && row % 3 == 0) {
+                csv += word + ",\"one\n\"\"two\"\"\r\nthree\"," + std::to_string(row % 100) + "\n";
+                expected += word + ",\"one\n\"\"two\"\"\r\nthree\",," + std::to_string(row % 100) + "\r\n";
+            } else if (row % 7 == 0) {
+                csv += word + ",\"дом, здание\",\n";
+                expected += word + ",\"дом, здание\",,\r\n";
+            } else {
+                csv += word + ",дом,1\n";
+                expected += word + ",дом,,1\r\n";
+            }
+        }
+        WriteFile(scratch / "in.csv", csv);
+        const TToolResult imported =
+            RunTool({"import", (scratch / "in.csv").string(), (scratch / "t.dbf").string()}, scratch);
+        ASSERT_EQ(imported.Exit, 0) << imported.Err;
+        const TToolResult exported =
+            RunTool({"export", (scratch / "t.dbf").string(), (scratch / "out.csv").string()}, scratch);
+        ASSERT_EQ(exported.Exit, 0) << exported.Err;
+        EXPECT_TRUE(ReadFile(scratch / "out.csv") == expected);
     }
 }
 

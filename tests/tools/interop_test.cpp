@@ -270,6 +270,35 @@ TEST(VerbiloDbInterop, AnkiNotesLoseTheirHtmlSoundsAndBookkeepingColumns)
         << refused.Err;
 }
 
+TEST(VerbiloDbInterop, ALargeNoteFileGivesTheWordsOfItsNotesWhereverFieldsSpanLines)
+{
+    // Several megabytes, read in parts: plain notes, and notes whose quoted
+    // fields hold line breaks.
+    for (const int spanning : {0, 1}) {
+        SCOPED_TRACE(spanning);
+        TScratchFolder scratch;
+        std::string notes = "#separator:tab\n#html:true\n", expected = "WORD,TRANS1,LASTCHANGE,COUNT\r\n";
+        for (int note = 1; note <= 250000; ++note) {
+            const std::string word = "w" + std::to_string(note);
+            if (spanning && note % 3 == 0) {
+                notes += word + "\t\"one\n<i>two</i>\"\n";
+                expected += word + ",one two,,\r\n";
+            } else {
+                notes += word + "\t<b>дом</b> &amp; x\r\n";
+                expected += word + ",дом & x,,\r\n";
+            }
+        }
+        WriteFile(scratch / "notes.txt", notes);
+        const TToolResult imported =
+            RunTool({"import", (scratch / "notes.txt").string(), (scratch / "t.dbf").string()}, scratch);
+        ASSERT_EQ(imported.Exit, 0) << imported.Err;
+        const TToolResult exported =
+            RunTool({"export", (scratch / "t.dbf").string(), (scratch / "out.csv").string()}, scratch);
+        ASSERT_EQ(exported.Exit, 0) << exported.Err;
+        EXPECT_TRUE(ReadFile(scratch / "out.csv") == expected);
+    }
+}
+
 TEST(VerbiloDbInterop, AnkiHeadersAndQuotingOfOtherSeparators)
 {
     TScratchFolder scratch;
@@ -412,6 +441,38 @@ TEST_F(VerbiloDbRoundTrip, DeletedRecordsOnlyWhenAskedForAndNothingReplacedUnask
     EXPECT_EQ(missing.Exit, 1);
     EXPECT_NE(missing.Err.find("Cannot open database file.\nPlease specify the correct path.\n"),
               std::string::npos);
+}
+
+TEST(VerbiloDbRoundTripEdge, AByteTheCodePageLeavesUndefinedIsRefusedByRecordAndField)
+{
+    TScratchFolder scratch;
+    const std::string table = (scratch / "words.dbf").string();
+    testsupport::MakeTable(
+        table, "WORD C(10); TRANS1 C(10); LASTCHANGE D; COUNT N(2,0)",
+        {{{"house", testsupport::Encode("дом")}}, {{"tree", testsupport::Encode("дерево")}}});
+    // 0x98 is the one byte code page 1251 leaves undefined: the third byte
+    // of the second record's translation (header 161 bytes, records 31).
+    testsupport::PatchBytes(table, 161 + 31 + 1 + 10 + 2, "\x98");
+    for (const char* out : {"words.csv", "words.kvtml"}) {
+        const TToolResult exported = RunTool({"export", table, (scratch / out).string()}, scratch);
+        EXPECT_EQ(exported.Exit, 1) << out;
+        EXPECT_NE(
+            exported.Err.find("record 2, field TRANS1: byte 3 (0x98) is no character of code page 1251; "
+                              "no export can carry it"),
+            std::string::npos)
+            << exported.Err;
+        EXPECT_FALSE(std::filesystem::exists(scratch / out)) << out;
+    }
+
+    // Far into a large table, the first such record in the file is named,
+    // however the records are read.
+    testsupport::PatchBytes(table, 161 + 31 + 1 + 10 + 2, testsupport::Encode("р"));
+    testsupport::ExpandTable(table, 300000);
+    for (const std::uint64_t record : {250000, 70001, 150000})
+        testsupport::PatchBytes(table, 161 + 31 * (record - 1) + 1 + 10 + 1, "\x98");
+    const TToolResult large = RunTool({"export", table, (scratch / "large.csv").string()}, scratch);
+    EXPECT_EQ(large.Exit, 1);
+    EXPECT_NE(large.Err.find("record 70001, field TRANS1: byte 2 (0x98)"), std::string::npos) << large.Err;
 }
 
 TEST(VerbiloDbRoundTripEdge, AWrongAnswerOnANewWordComesBackWithItsBlankCount)

@@ -6,9 +6,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QStatusBar>
+#include <cstdlib>
+#include <optional>
 
 #include "app/speech/speechservice.h"
+#include "app/speech/voicelanguages.h"
+#include "app/speech/voicelist.h"
 #include "tests/support/speechdaemon.h"
+#include "tests/support/tempdir.h"
 #include "tests/ui/uitest.h"
 
 namespace {
@@ -124,9 +129,57 @@ TEST_F(TDrillTest, WithoutTheServiceSpeakIsDisabledAndSaysWhy)
     Type(0, "дом");
     Key(0, Qt::Key_K, Qt::ControlModifier);
     EXPECT_EQ(Shown(0), "дом");
-    std::cerr << "page " << Window->CodePage().Number() << " bytes "
-              << testing::PrintToString(Box(0).TextBytes()) << " stored "
-              << testing::PrintToString(Window->Database->Translations()) << "\n";
     Key(0, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(Window->AnswerField->text().toStdString(), "Answer:\u2714");
+}
+
+TEST(VoiceList, IsReadOnlyWhenItHasComeWholeAndAccepted)
+{
+    using Languages = std::optional<std::vector<std::string>>;
+    const std::string whole =
+        "249-Afrikaans\taf\tnone\r\n249-Afrikaans+Adam\taf\tAdam\r\n249-Russian\tru\tnone\r\n"
+        "249-odd line\r\n249-No language\t\tnone\r\n249-Afrikaans+Zed\taf\tZed\r\n"
+        "249-English\ten\r\n249 OK VOICE LIST SENT\r\n";
+    const struct {
+        std::string Reply;
+        bool Ended;
+        Languages Read;
+    } cases[] = {
+        {whole, true, Languages({"af", "ru", "en"})},
+        {"249 OK VOICE LIST SENT\r\n", true, Languages(std::vector<std::string>{})},
+        // Cut anywhere before the last line end: more is to come.
+        {whole.substr(0, whole.size() - 1), false, std::nullopt},
+        {whole.substr(0, whole.find("249 OK")), false, std::nullopt},
+        {"249-Afrikaans\taf\tnone\r\n249", false, std::nullopt},
+        {"", false, std::nullopt},
+        // A refusal ends the reply but lists nothing.
+        {"410 ERR INVALID PARAMETER\r\n", true, std::nullopt},
+        {"249-Russian\tru\tnone\r\n300 ERR\r\n", true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(VoiceListEnded(c.Reply), c.Ended) << testing::PrintToString(c.Reply);
+        EXPECT_EQ(VoiceListLanguages(c.Reply), c.Read) << testing::PrintToString(c.Reply);
+    }
+}
+
+TEST(VoiceList, ReadHereItGivesWhatTheClientLibraryGives)
+{
+    testsupport::TTempDir dir;
+    testsupport::TSpeechDaemon daemon(dir);
+    ASSERT_TRUE(daemon.Started());
+    qputenv("SPEECHD_ADDRESS", daemon.Address().c_str());
+    char* error = nullptr;
+    SPDConnection* connection = spd_open2("verbilo", "test", nullptr, SPD_MODE_THREADED, nullptr, 0, &error);
+    std::free(error);
+    ASSERT_NE(connection, nullptr);
+    const std::optional<std::vector<std::string>> asked = AskVoiceLanguages();
+    const std::vector<std::string> listed = ListVoiceLanguages(connection);
+    spd_close(connection);
+    ASSERT_TRUE(asked.has_value());
+    EXPECT_EQ(*asked, listed);
+    EXPECT_EQ(listed, (std::vector<std::string>{"en", "ru"}));
+
+    // A service on another kind of address is left to the library.
+    qputenv("SPEECHD_ADDRESS", "inet_socket:127.0.0.1:1");
+    EXPECT_FALSE(AskVoiceLanguages().has_value());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "tools/verbilo-db/wordlist.h"
 
@@ -16,6 +17,9 @@ std::string NoteFieldText(const std::string& html);
 class THtmlReader;
 // The same with a reader kept from one field to the next.
 std::string NoteFieldText(const std::string& html, THtmlReader& reader);
+// The same into `plain`, with `text` as room for the reader's text: for one
+// field after another.
+void NoteFieldText(std::string_view html, THtmlReader& reader, std::string& text, std::string& plain);
 
 // The words of a plain-text note export: header lines (#separator:,
 // #html:, #guid column:, #notetype column:, #deck column:, #tags column:
@@ -24,4 +28,4 @@ std::string NoteFieldText(const std::string& html, THtmlReader& reader);
 // or every translation is empty are left out and counted in the notes.
 TWordList ReadAnkiWords(const std::string& path);
 // The same for the bytes of such a file; `path` only names it in messages.
-TWordList AnkiWords(const std::string& bytes, const std::string& path);
+TWordList AnkiWords(std::string_view bytes, const std::string& path);

@@ -4,6 +4,7 @@
 #include "platform/utf8.h"
 
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 bool TCodePageEncoder::IsSupported(unsigned codePage)
@@ -44,11 +45,20 @@ TCodePageEncoder::TResult TCodePageEncoder::Encode(std::string_view utf8) const
 
 void TCodePageEncoder::Encode(std::string_view utf8, TResult& result) const
 {
-    result.Bytes.clear();
     result.BadCharacter.clear();
     result.Problem.clear();
+    // No character takes fewer bytes in the table than in UTF-8: the bytes
+    // are written in place and the text cut to what they took. Imports
+    // encode every text of a million rows twice (to measure the fields,
+    // then to write them), so the common characters, ASCII and the
+    // two-byte sequences of Cyrillic, Greek and accented Latin, are decoded
+    // here; the rest goes through the shared decoder.
+    result.Bytes.resize(utf8.size());
+    char* const start = result.Bytes.data();
+    char* out = start;
     const bool utf8Table = Number == Utf8CodePage;
-    for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t size = utf8.size();
+    for (std::size_t i = 0; i < size;) {
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
         if (c < 0x80) {
             // The program reads a field up to its first NUL: nothing after
@@ -57,19 +67,25 @@ void TCodePageEncoder::Encode(std::string_view utf8, TResult& result) const
             if (c == 0) {
                 result.BadCharacter = std::string(1, '\0');
                 result.Problem = "holds a NUL character, which ends a text in a table";
-                return;
+                break;
             }
-            result.Bytes += static_cast<char>(c);
+            *out++ = static_cast<char>(c);
             ++i;
             continue;
         }
-        const TUtf8Sequence sequence = DecodeUtf8(utf8, i);
+        TUtf8Sequence sequence;
+        if (const unsigned char next = i + 1 < size ? static_cast<unsigned char>(utf8[i + 1]) : 0;
+            c >= 0xC2 && c <= 0xDF && (next & 0xC0) == 0x80)
+            sequence = {static_cast<char32_t>(((c & 0x1F) << 6) | (next & 0x3F)), 2};
+        else
+            sequence = DecodeUtf8(utf8, i);
         if (sequence.Length == 0) {
             result.Problem = "is not valid UTF-8";
-            return;
+            break;
         }
         if (utf8Table) {
-            result.Bytes.append(utf8.substr(i, sequence.Length));
+            std::memcpy(out, utf8.data() + i, sequence.Length);
+            out += sequence.Length;
             i += sequence.Length;
             continue;
         }
@@ -82,11 +98,12 @@ void TCodePageEncoder::Encode(std::string_view utf8, TResult& result) const
         if (byte == 0) {
             result.BadCharacter = std::string(utf8.substr(i, sequence.Length));
             result.Problem = "cannot be written in code page " + std::to_string(Number);
-            return;
+            break;
         }
-        result.Bytes += static_cast<char>(byte);
+        *out++ = static_cast<char>(byte);
         i += sequence.Length;
     }
+    result.Bytes.resize(static_cast<std::size_t>(out - start));
 }
 
 std::string CodePointName(const std::string& utf8Character)

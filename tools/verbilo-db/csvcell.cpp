@@ -1,6 +1,7 @@
 #include "tools/verbilo-db/csvcell.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -15,22 +16,38 @@ bool LooksLikeFormula(std::string_view text, bool needApostrophe)
     return i < text.size() && IsFormulaStart(text[i]);
 }
 
+// What makes a cell quoted.
+constexpr std::array<bool, 256> Special = [] {
+    std::array<bool, 256> special{};
+    for (const unsigned char c : {',', ';', '"', '\t', '\r', '\n'}) special[c] = true;
+    return special;
+}();
+
 }  // namespace
 
 std::string CsvCell(std::string_view text)
 {
+    std::string cell;
+    AppendCsvCell(cell, text);
+    return cell;
+}
+
+void AppendCsvCell(std::string& out, std::string_view text)
+{
     const bool guarded = LooksLikeFormula(text, false);
-    const bool special = std::any_of(text.begin(), text.end(), [](char c) {
-        return c == ',' || c == ';' || c == '"' || c == '\t' || c == '\r' || c == '\n';
-    });
-    if (!guarded && !special) return std::string(text);
-    std::string cell = "\"";
-    if (guarded) cell += '\'';
-    for (const char c : text) {
-        if (c == '"') cell += '"';
-        cell += c;
+    const bool special =
+        std::any_of(text.begin(), text.end(), [](char c) { return Special[static_cast<unsigned char>(c)]; });
+    if (!guarded && !special) {
+        out += text;
+        return;
     }
-    return cell + "\"";
+    out += '"';
+    if (guarded) out += '\'';
+    for (const char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
 }
 
 std::string_view CsvCellText(std::string_view cell)

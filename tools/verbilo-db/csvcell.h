@@ -17,6 +17,8 @@
 // apostrophe: quoted, it stays one cell whatever separator a spreadsheet
 // guesses.
 std::string CsvCell(std::string_view text);
+// The same appended to `out`.
+void AppendCsvCell(std::string& out, std::string_view text);
 
 // The text of a cell as read from the file (after the quotes): the
 // apostrophe that CsvCell put in front taken off again.

@@ -2,15 +2,16 @@
 
 #include <functional>
 #include <stdexcept>
-#include <string>
 #include <string_view>
 #include <vector>
 
 // One record of a CSV file with the line on which it starts (from 1), so
-// that messages can point the user at it.
+// that messages can point the user at it. The values are views into the
+// text read, or into the reader's own room for a quoted value that
+// doubles its quotes: valid for the one call the row is given to.
 struct TCsvRow {
     unsigned Line = 0;
-    std::vector<std::string> Values;
+    std::vector<std::string_view> Values;
 };
 
 // A CSV file that cannot be read; the text names the line.
@@ -29,5 +30,10 @@ public:
 // held as a million values.
 void ReadCsv(std::string_view text, const std::function<void(const TCsvRow& row)>& visit,
              const std::size_t& maxValues);
-// Every record at once, for small files.
-std::vector<TCsvRow> ReadCsv(const std::string& text);
+// The same from text[from] on, where a record starts on line `line`, up to
+// the first record that starts at or after `until`: returns where that one
+// starts (the end of the text when none does). Parts of a text can so be
+// read side by side; a part read from a place where no record starts (a
+// line break inside a quoted value) ends somewhere else than asked.
+std::size_t ReadCsvPart(std::string_view text, std::size_t from, unsigned line, std::size_t until,
+                        const std::function<void(const TCsvRow& row)>& visit, const std::size_t& maxValues);

@@ -1,6 +1,7 @@
 #include "tools/verbilo-db/dbfwriter.h"
 
 #include <array>
+#include <cstring>
 #include <stdexcept>
 
 #include "database/dbfheader.h"
@@ -60,18 +61,20 @@ std::string DbfHeaderBytes(const std::vector<TDbfField>& fields, std::uint32_t r
 }
 
 void AppendDbfRecord(std::string& out, const std::vector<TDbfField>& fields,
-                     const std::vector<std::string>& values, bool deleted)
+                     const std::vector<std::string_view>& values, bool deleted)
 {
-    out += deleted ? '*' : ' ';
+    // The whole record blank first, then each value copied into its place.
+    std::size_t at = out.size();
+    out.resize(at + DbfRecordLength(fields), ' ');
+    if (deleted) out[at] = '*';
+    ++at;
     for (std::size_t f = 0; f < fields.size(); ++f) {
-        const std::string& value = f < values.size() ? values[f] : std::string();
-        const std::size_t fill = fields[f].Length - value.size();
-        if (fields[f].Type == 'N') {
-            out.append(fill, ' ');
-            out += value;
-        } else {
-            out += value;
-            out.append(fill, ' ');
-        }
+        const std::string_view value = f < values.size() ? values[f] : std::string_view();
+        const std::size_t length = fields[f].Length;
+        if (value.size() > length) throw std::length_error("a value longer than its dBASE field");
+        if (!value.empty())
+            std::memcpy(&out[at + (fields[f].Type == 'N' ? length - value.size() : 0)], value.data(),
+                        value.size());
+        at += length;
     }
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One field of a new dBASE III table.
@@ -34,5 +35,5 @@ std::string DbfHeaderBytes(const std::vector<TDbfField>& fields, std::uint32_t r
 // field; text is left-aligned, numbers right-aligned, an empty value is
 // blank; a deleted record has '*' as its deletion byte.
 void AppendDbfRecord(std::string& out, const std::vector<TDbfField>& fields,
-                     const std::vector<std::string>& values, bool deleted);
+                     const std::vector<std::string_view>& values, bool deleted);
 inline constexpr char DbfEndMark = 0x1A;

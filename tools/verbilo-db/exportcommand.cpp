@@ -67,60 +67,88 @@ void Refuse(const TTableRecord& record)
         "; no export can carry it (mend the field with your dBASE tool, or leave it blank)");
 }
 
-class TCsvExport {
+// The lines of a run's slices are made side by side and written in order.
+class TCsvExport : public TTableSlices {
 public:
-    TCsvExport(TFileReplacement& out, bool deleted) : Out(out), Deleted(deleted) {}
-
-    void Header(const TTableContents& table)
+    TCsvExport(TFileReplacement& out, const TTableContents& table, bool deleted)
+        : Out(out), Table(table), Deleted(deleted)
     {
-        Table = table;
+    }
+
+    // The first line, once, before the words.
+    void Header()
+    {
+        if (Started) return;
+        Started = true;
         std::vector<std::string> header = {"WORD"};
-        if (table.HasPart) header.push_back("PART");
-        if (table.HasTranscript) header.push_back("TRANSCRIPT");
-        if (table.HasThird) header.push_back("THIRDLANG");
-        for (const std::string& name : TranslationHeaders(table)) header.push_back(name);
+        if (Table.HasPart) header.push_back("PART");
+        if (Table.HasTranscript) header.push_back("TRANSCRIPT");
+        if (Table.HasThird) header.push_back("THIRDLANG");
+        for (const std::string& name : TranslationHeaders(Table)) header.push_back(name);
         header.push_back("LASTCHANGE");
         header.push_back("COUNT");
         if (Deleted) header.push_back("DELETED");
-        Line(header);
+        std::string line;
+        for (std::size_t i = 0; i < header.size(); ++i) {
+            if (i) line += ',';
+            AppendCsvCell(line, header[i]);
+        }
+        Out.Write(line + "\r\n");
     }
 
-    void Record(const TTableRecord& record)
+    void Start(std::size_t slices) override
     {
+        Header();
+        Slices.resize(slices);
+        for (TSlice& slice : Slices) slice = {};
+    }
+
+    void Slice(std::size_t k, const TTableRecord& record) override
+    {
+        TSlice& slice = Slices[k];
+        slice.Deleted += record.Deleted;
         if (record.Deleted && !Deleted) return;
         if (!record.Problem.empty()) Refuse(record);
-        Values.clear();
-        Values.push_back(record.Word);
-        if (Table.HasPart) Values.push_back(record.Part);
-        if (Table.HasTranscript) Values.push_back(record.Transcript);
-        if (Table.HasThird) Values.push_back(record.Third);
-        Values.insert(Values.end(), record.Translations.begin(), record.Translations.end());
-        Values.push_back(IsoDate(record.LastChange));
-        Values.push_back(record.Count);
-        if (Deleted) Values.push_back(record.Deleted ? "*" : "");
-        Line(Values);
-        ++Written;
+        std::string& text = slice.Text;
+        AppendCsvCell(text, record.Word);
+        const auto cell = [&text](std::string_view value) {
+            text += ',';
+            AppendCsvCell(text, value);
+        };
+        if (Table.HasPart) cell(record.Part);
+        if (Table.HasTranscript) cell(record.Transcript);
+        if (Table.HasThird) cell(record.Third);
+        for (const std::string& translation : record.Translations) cell(translation);
+        cell(IsoDate(record.LastChange));
+        cell(record.Count);
+        if (Deleted) cell(record.Deleted ? "*" : "");
+        text += "\r\n";
+        ++slice.Written;
     }
 
-    std::size_t Written = 0;
+    void Done() override
+    {
+        for (const TSlice& slice : Slices) {
+            Out.Write(slice.Text);
+            Written += slice.Written;
+            DeletedSeen += slice.Deleted;
+        }
+    }
+
+    std::size_t Written = 0, DeletedSeen = 0;
 
 private:
-    void Line(const std::vector<std::string>& values)
-    {
-        Text.clear();
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            if (i) Text += ',';
-            Text += CsvCell(values[i]);
-        }
-        Text += "\r\n";
-        Out.Write(Text);
-    }
+    // Each on a cache line of its own: the threads write beside each other.
+    struct alignas(64) TSlice {
+        std::string Text;
+        std::size_t Written = 0, Deleted = 0;
+    };
 
     TFileReplacement& Out;
+    const TTableContents& Table;
     bool Deleted;
-    TTableContents Table;
-    std::vector<std::string> Values;
-    std::string Text;
+    bool Started = false;
+    std::vector<TSlice> Slices;
 };
 
 // Language 0 is the word, 1 to n the translations, then the third
@@ -147,6 +175,7 @@ public:
         for (std::size_t k = 0; k < table.TranslationNames.size(); ++k) {
             header.Languages.push_back({std::to_string(k + 1), table.TranslationNames[k], ""});
             TranslationIds.push_back(std::to_string(k + 1));
+            TranslationFields.push_back("TRANS" + std::to_string(k + 1));
         }
         header.Layout.Translations = TranslationIds;
         ThirdId = std::to_string(table.TranslationNames.size() + 1);
@@ -163,23 +192,36 @@ public:
     {
         if (record.Deleted && !Deleted) return;
         if (!record.Problem.empty()) Refuse(record);
-        TKvtmlEntry entry;
+        // One entry made after the other in the same place, the room of its
+        // translations kept: a million records are a million of these.
+        TKvtmlEntry& entry = Entry;
         entry.Id = std::to_string(Written++);
         entry.Deactivated = record.Deleted;
+        entry.Exact.clear();
+        const auto has = [&](const std::string& id) {
+            for (std::size_t k = 0; k < TranslationIds.size(); ++k)
+                if (id == TranslationIds[k]) return !record.Translations[k].empty();
+            return id == "0" || (id == ThirdId && Table.HasThird && !record.Third.empty());
+        };
+        for (auto it = entry.Translations.begin(); it != entry.Translations.end();)
+            it = has(it->first) ? std::next(it) : entry.Translations.erase(it);
         TKvtmlTranslation& word = entry.Translations["0"];
-        word.Text = Shown(entry, "WORD", record.Word);
-        word.Pronunciation = Shown(entry, "TRANSCRIPT", record.Transcript);
-        word.WordType = Shown(entry, "PART", record.Part);
+        Shown(entry, "WORD", record.Word, word.Text);
+        Shown(entry, "TRANSCRIPT", record.Transcript, word.Pronunciation);
+        Shown(entry, "PART", record.Part, word.WordType);
         const std::optional<TKvtmlGrade> grade = GradeOfProgress(record.Count, record.LastChange);
         for (std::size_t k = 0; k < record.Translations.size(); ++k) {
             const std::string& text = record.Translations[k];
             if (text.empty()) continue;
             TKvtmlTranslation& translation = entry.Translations[TranslationIds[k]];
-            translation.Text = Shown(entry, "TRANS" + std::to_string(k + 1), text);
-            if (grade) translation.Grades["0"] = *grade;
+            Shown(entry, TranslationFields[k], text, translation.Text);
+            if (grade)
+                translation.Grades["0"] = *grade;
+            else
+                translation.Grades.clear();
         }
         if (Table.HasThird && !record.Third.empty())
-            entry.Translations[ThirdId].Text = Shown(entry, "THIRDLANG", record.Third);
+            Shown(entry, "THIRDLANG", record.Third, entry.Translations[ThirdId].Text);
         // What the grades give back, and where it is not the table's
         // bookkeeping (a COUNT that no grade stands for, progress on an
         // entry without translations), the bookkeeping itself.
@@ -197,20 +239,21 @@ public:
     std::size_t Written = 0;
 
 private:
-    static std::string Shown(TKvtmlEntry& entry, const std::string& field, const std::string& text)
+    static void Shown(TKvtmlEntry& entry, const std::string& field, const std::string& text,
+                      std::string& shown)
     {
-        std::string shown = KvtmlShownText(text);
+        KvtmlShownText(text, shown);
         if (shown != text) entry.Exact[field] = text;
-        return shown;
     }
 
     TFileReplacement& Out;
     std::string Title;
     bool Deleted;
     TTableContents Table;
-    std::vector<std::string> TranslationIds;
+    std::vector<std::string> TranslationIds, TranslationFields;
     std::string ThirdId;
     std::unique_ptr<TKvtmlWriter> Writer;
+    TKvtmlEntry Entry;
 };
 
 }  // namespace
@@ -258,8 +301,12 @@ int RunExport(const TExportRequest& request, std::ostream& out, std::ostream& er
         };
         bool read = false;
         if (extension == ".csv") {
-            TCsvExport csv(file, request.Deleted);
-            read = exportTo(csv);
+            TCsvExport csv(file, table, request.Deleted);
+            read =
+                ReadTableContents(request.TablePath, request.CodePage, request.SettingsPath, table, err, csv);
+            if (read) csv.Header();
+            written = csv.Written;
+            deleted = csv.DeletedSeen;
         } else {
             TKvtmlExport kvtml(file, std::filesystem::path(request.TablePath).stem().string(),
                                request.Deleted);

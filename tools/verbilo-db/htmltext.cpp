@@ -7,7 +7,9 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <vector>
 
+#include "platform/utf8.h"
 #include "tools/verbilo-db/htmlentities.h"
 
 namespace {
@@ -117,9 +119,130 @@ std::string NumericReferences(std::string_view html)
     return out;
 }
 
+void AppendUtf8(std::string& out, char32_t code)
+{
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// Inline elements whose content the parser keeps as it stands, blanks
+// included, wherever they are nested.
+constexpr std::string_view QuickInline[] = {"b",    "i",     "u",   "s",  "em",     "strong", "span",
+                                            "font", "small", "big", "tt", "strike", "code",   "cite"};
+
+bool IsQuickInline(std::string_view name)
+{
+    return std::find(std::begin(QuickInline), std::end(QuickInline), name) != std::end(QuickInline);
+}
+
+bool IsTagNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool IsTagBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The text of `html` as Collect gives it from the parser's tree, for the
+// markup THtmlReader describes; false, with `out` undefined, for anything
+// else.
+bool QuickText(std::string_view html, std::string& out)
+{
+    out.clear();
+    std::vector<std::string> open;  // the elements open, innermost last
+    std::string name;
+    const std::size_t size = html.size();
+    for (std::size_t i = 0; i < size;) {
+        const unsigned char c = static_cast<unsigned char>(html[i]);
+        if (c >= 0x80) {
+            TUtf8Sequence sequence{0, 0};
+            if (const unsigned char next = i + 1 < size ? static_cast<unsigned char>(html[i + 1]) : 0;
+                c >= 0xC2 && c <= 0xDF && (next & 0xC0) == 0x80)
+                sequence.Length = 2;
+            else
+                sequence = DecodeUtf8(html, i);
+            // Broken UTF-8 makes the parser read the whole fragment in
+            // another encoding; U+FFFE and U+FFFF are no characters to it.
+            if (sequence.Length == 0 || sequence.Code == 0xFFFE || sequence.Code == 0xFFFF) return false;
+            out.append(html.substr(i, sequence.Length));
+            i += sequence.Length;
+        } else if (c == '&') {
+            // Named references only, by the rules of NumericReferences.
+            const std::size_t from = i + 1;
+            std::size_t end = from;
+            while (end < size && end - from < LongestName && IsNameCharacter(html[end])) ++end;
+            if (end == from) return false;
+            const THtmlEntity* entity = nullptr;
+            std::size_t used = 0;
+            if (end < size && html[end] == ';') {
+                entity = FindEntity(html.substr(from, end - from + 1));
+                used = end - from + 1;
+            }
+            for (std::size_t length = end - from; !entity && length > 0; --length)
+                if ((entity = FindEntity(html.substr(from, length)))) used = length;
+            if (!entity) return false;
+            AppendUtf8(out, entity->First);
+            if (entity->Second) AppendUtf8(out, entity->Second);
+            i = from + used;
+        } else if (c == '<') {
+            std::size_t at = i + 1;
+            const bool closing = at < size && html[at] == '/';
+            if (closing) ++at;
+            if (at >= size || !IsTagNameStart(html[at])) return false;
+            name.clear();
+            for (; at < size && (IsTagNameStart(html[at]) || (html[at] >= '0' && html[at] <= '9')); ++at)
+                name += static_cast<char>(html[at] | 0x20);
+            while (at < size && IsTagBlank(html[at])) ++at;
+            const bool empty = !closing && at + 1 < size && html[at] == '/' && html[at + 1] == '>';
+            if (empty) ++at;
+            // No attributes: a tag is its name and the closing '>'.
+            if (at >= size || html[at] != '>') return false;
+            i = at + 1;
+            if (name == "br") {
+                if (closing) return false;
+                out += "  ";
+            } else if (const bool block = name == "div"; block || IsQuickInline(name)) {
+                // A block inside an inline element is one the parser may
+                // close early; an end tag must close the innermost element.
+                if (block && !closing && std::any_of(open.begin(), open.end(), IsQuickInline)) return false;
+                if (closing && (open.empty() || open.back() != name)) return false;
+                if (closing)
+                    open.pop_back();
+                else if (!empty)
+                    open.push_back(name);
+                if (block) out += empty ? "  " : " ";
+            } else {
+                return false;
+            }
+        } else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            return false;
+        } else if (c == 0x7F) {
+            return false;
+        } else {
+            // The plain run up to the next byte that means something.
+            std::size_t end = i + 1;
+            while (end < size && html[end] >= 0x20 && html[end] != '&' && html[end] != '<' &&
+                   html[end] != 0x7F)
+                ++end;
+            out.append(html.substr(i, end - i));
+            i = end;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
-THtmlReader::THtmlReader() : Parser(htmlNewParserCtxt()) {}
+THtmlReader::THtmlReader(bool quick) : Parser((xmlInitParser(), htmlNewParserCtxt())), Quick(quick) {}
 
 THtmlReader::~THtmlReader()
 {
@@ -128,7 +251,18 @@ THtmlReader::~THtmlReader()
 
 std::string THtmlReader::Text(std::string_view html)
 {
-    if (html.find_first_of("<&") == std::string_view::npos) return std::string(html);
+    std::string text;
+    Text(html, text);
+    return text;
+}
+
+void THtmlReader::Text(std::string_view html, std::string& text)
+{
+    if (!Quick || !QuickText(html, text)) text = Parsed(html);
+}
+
+std::string THtmlReader::Parsed(std::string_view html)
+{
     if (!Parser || html.size() > INT_MAX / 2) return {};
     const std::string prepared = NumericReferences(html);
     const std::unique_ptr<xmlDoc, TFreeDocument> document(htmlCtxtReadMemory(

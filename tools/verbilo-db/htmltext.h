@@ -11,14 +11,29 @@
 // ones. White space is left as it comes. One reader parses fragment after
 // fragment with one parser, which a file of a million notes would otherwise
 // set up a million times.
+//
+// A fragment of plain text and the simplest markup (inline elements such
+// as <b> and <span> nested as they should be, <div> and <br>, named
+// character references) is read without the parser: a file of a million
+// such notes would otherwise spend nearly all its import in it. It gives
+// what the parser gives; anything else (comments, other elements, numeric
+// references, control characters, broken UTF-8, tags out of order) goes
+// to the parser. `quick` false always parses, for comparing the two.
+// Readers may parse on several threads at once, each its own, once they
+// have been made on one.
 class THtmlReader {
 public:
-    THtmlReader();
+    explicit THtmlReader(bool quick = true);
     ~THtmlReader();
     THtmlReader(const THtmlReader&) = delete;
     THtmlReader& operator=(const THtmlReader&) = delete;
     std::string Text(std::string_view html);
+    // The same into `text`, reusing its room.
+    void Text(std::string_view html, std::string& text);
 
 private:
+    std::string Parsed(std::string_view html);
+
     void* Parser;  // libxml2's htmlParserCtxt
+    bool Quick;
 };

@@ -80,6 +80,13 @@ struct TKvtmlVisitor {
 // well-formed XML or not KVTML 2.
 void ReadKvtmlFile(const std::string& path, const TKvtmlVisitor& visitor);
 
+// The two readers ReadKvtmlFile takes, one after the other: a quick one for
+// files as KVTML files are written, which hands on what it reads and returns
+// false where it meets anything it leaves to the general reader (anything
+// not well-formed among it), and Qt's general XML reader.
+bool ReadKvtmlFileQuickly(const std::string& path, const TKvtmlVisitor& visitor);
+void ReadKvtmlFileGenerally(const std::string& path, const TKvtmlVisitor& visitor);
+
 // Writes a KVTML 2 file (UTF-8, indented) piece by piece to `sink`:
 // identifiers, entries with their texts, pronunciations and grades, and one
 // word-type container per distinct word type.

@@ -28,6 +28,20 @@ std::optional<TKvtmlGrade> GradeOfProgress(const std::string& count, const std::
     return grade;
 }
 
+std::optional<TProgress> EntryProgress(const std::vector<const TKvtmlTranslation*>& translations,
+                                       const std::string& wordId)
+{
+    for (const TKvtmlTranslation* translation : translations) {
+        if (!translation) continue;
+        const auto& grades = translation->Grades;
+        if (grades.empty()) continue;
+        for (const std::string& from : {wordId, std::string()})
+            if (const auto grade = grades.find(from); grade != grades.end())
+                return ProgressOfGrade(grade->second);
+    }
+    return std::nullopt;
+}
+
 std::optional<TProgress> EntryProgress(const TKvtmlEntry& entry, const std::string& wordId,
                                        const std::vector<std::string>& translationIds)
 {

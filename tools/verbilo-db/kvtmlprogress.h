@@ -31,3 +31,6 @@ std::optional<TKvtmlGrade> GradeOfProgress(const std::string& count, const std::
 // (Parley writes them so); none when no translation has a grade.
 std::optional<TProgress> EntryProgress(const TKvtmlEntry& entry, const std::string& wordId,
                                        const std::vector<std::string>& translationIds);
+// The same of the entry's translations in this order (none where null).
+std::optional<TProgress> EntryProgress(const std::vector<const TKvtmlTranslation*>& translations,
+                                       const std::string& wordId);

@@ -92,3 +92,11 @@ std::string KvtmlShownText(std::string_view text)
     }
     return shown;
 }
+
+void KvtmlShownText(std::string_view text, std::string& shown)
+{
+    if (PlainlyShown(text))
+        shown.assign(text);
+    else
+        shown = KvtmlShownText(text);
+}

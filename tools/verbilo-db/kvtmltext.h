@@ -11,3 +11,5 @@
 // writes the table's text beside it, exactly, and verbilo-db import takes
 // that as long as the shown text is still the one it stands for.
 std::string KvtmlShownText(std::string_view text);
+// The same into `shown`, taking the room it has.
+void KvtmlShownText(std::string_view text, std::string& shown);

@@ -39,8 +39,9 @@ std::string Plural(std::size_t n, const char* one, const char* many)
 }
 
 // The table's own text where the file keeps it and still shows it.
-std::string Exactly(const TKvtmlEntry& entry, const std::string& field, const std::string& shown)
+const std::string& Exactly(const TKvtmlEntry& entry, const std::string& field, const std::string& shown)
 {
+    if (entry.Exact.empty()) return shown;
     const auto exact = entry.Exact.find(field);
     if (exact != entry.Exact.end() && KvtmlShownText(exact->second) == shown) return exact->second;
     return shown;
@@ -110,7 +111,10 @@ public:
                 throw std::runtime_error(Described(*ThirdLanguage) +
                                          " cannot be the third language and the word or a translation");
         }
-        for (const TKvtmlLanguage& language : TranslationLanguages) TranslationIds.push_back(language.Id);
+        for (const TKvtmlLanguage& language : TranslationLanguages) {
+            TranslationIds.push_back(language.Id);
+            TranslationFields.push_back("TRANS" + std::to_string(TranslationIds.size()));
+        }
 
         const auto label = [](const TKvtmlLanguage& language, const std::string& field) {
             return Described(language) + " (" + field + ")";
@@ -143,8 +147,11 @@ public:
     {
         const TKvtmlTranslation* text = Find(entry, WordLanguage.Id);
         bool anyTranslation = false;
-        for (const std::string& id : TranslationIds)
-            if (const TKvtmlTranslation* t = Find(entry, id); t && !t->Text.empty()) anyTranslation = true;
+        Found.clear();
+        for (const std::string& id : TranslationIds) {
+            Found.push_back(Find(entry, id));
+            if (Found.back() && !Found.back()->Text.empty()) anyTranslation = true;
+        }
         if (!Own) {
             if (entry.Deactivated) {
                 ++Deactivated;
@@ -155,23 +162,24 @@ public:
                 return;
             }
         }
-        Row.Where = "entry " + entry.Id + " (line " + std::to_string(entry.Line) + ")";
+        // Made in place, the line kept as a number: a million entries are
+        // a million of these.
+        Row.Where.assign("entry ").append(entry.Id);
+        Row.Line = entry.Line;
         Row.Deleted = entry.Deactivated;
-        Row.Values.clear();
-        Row.Values.push_back(Exactly(entry, "WORD", text ? text->Text : ""));
-        if (PartColumn) Row.Values.emplace_back();  // filled in from the word types
+        Values.clear();
+        Values.push_back(Exactly(entry, "WORD", text ? text->Text : None));
+        if (PartColumn) Values.emplace_back();  // filled in from the word types
         if (TranscriptColumn)
-            Row.Values.push_back(Exactly(entry, "TRANSCRIPT", text ? text->Pronunciation : ""));
+            Values.push_back(Exactly(entry, "TRANSCRIPT", text ? text->Pronunciation : None));
         if (ThirdLanguage) {
             const TKvtmlTranslation* t = Find(entry, ThirdLanguage->Id);
-            Row.Values.push_back(Exactly(entry, "THIRDLANG", t ? t->Text : ""));
+            Values.push_back(Exactly(entry, "THIRDLANG", t ? t->Text : None));
         }
-        for (std::size_t k = 0; k < TranslationIds.size(); ++k) {
-            const TKvtmlTranslation* t = Find(entry, TranslationIds[k]);
-            Row.Values.push_back(Exactly(entry, "TRANS" + std::to_string(k + 1), t ? t->Text : ""));
-        }
+        for (std::size_t k = 0; k < TranslationIds.size(); ++k)
+            Values.push_back(Exactly(entry, TranslationFields[k], Found[k] ? Found[k]->Text : None));
         // The grade of this direction sits with the answer's language.
-        const std::optional<TProgress> progress = EntryProgress(entry, WordLanguage.Id, TranslationIds);
+        const std::optional<TProgress> progress = EntryProgress(Found, WordLanguage.Id);
         Row.Count = progress ? progress->Count : std::string();
         Row.LastChange = progress ? progress->LastChange : std::string();
         if (entry.Exact.count("COUNT") || entry.Exact.count("LASTCHANGE")) {
@@ -197,7 +205,7 @@ public:
             if (const auto exact = entry.Exact.find("PART"); exact != entry.Exact.end())
                 Row.Key += '\x1F' + exact->second;
         }
-        Words.Rows.Add(Row);
+        Words.Rows.Add(Row, Values);
     }
 
     void WordType(const std::string& entry, const std::string& language, const std::string& type)
@@ -234,12 +242,15 @@ private:
     bool Own = false;
     TKvtmlLanguage WordLanguage;
     std::vector<TKvtmlLanguage> TranslationLanguages;
-    std::vector<std::string> TranslationIds;
+    std::vector<std::string> TranslationIds, TranslationFields;
     std::optional<TKvtmlLanguage> ThirdLanguage;
     std::size_t PartColumn = 0, TranscriptColumn = 0;  // 0: none (the word is column 0)
     std::shared_ptr<TWordTypes> Types = std::make_shared<TWordTypes>();
     std::size_t Incomplete = 0, Deactivated = 0;
     TWordRow Row;
+    std::vector<const TKvtmlTranslation*> Found;  // the entry's translations, by TranslationIds
+    std::vector<std::string_view> Values;         // the row's, in the entry
+    const std::string None;
     TWordList Words;
 };
 

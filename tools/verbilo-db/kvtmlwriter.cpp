@@ -1,4 +1,10 @@
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <map>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -14,100 +20,161 @@
 
 namespace {
 
-void Escaped(std::string& out, std::string_view text, bool attribute)
+// What an attribute's value, or a text, has to escape.
+constexpr std::array<bool, 256> Reserved(bool attribute)
 {
-    if (text.find_first_of(attribute ? "&<>\"\t\n\r" : "&<>\r") == std::string_view::npos) {
-        out.append(text);
-        return;
-    }
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const char* entity = c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : nullptr;
-        if (!entity && attribute)
-            entity = c == '"'    ? "&quot;"
-                     : c == '\t' ? "&#9;"
-                     : c == '\n' ? "&#10;"
-                     : c == '\r' ? "&#13;"
-                                 : nullptr;
-        if (!entity && c == '\r') entity = "&#13;";
-        if (!entity) continue;
-        out.append(text.substr(from, i - from));
-        out += entity;
-        from = i + 1;
-    }
-    out.append(text.substr(from));
+    std::array<bool, 256> reserved{};
+    for (const unsigned char c : std::string_view(attribute ? "&<>\"\t\n\r" : "&<>\r")) reserved[c] = true;
+    return reserved;
 }
+constexpr std::array<bool, 256> AttributeReserved = Reserved(true), TextReserved = Reserved(false);
+
+// A line break and the blanks of the deepest indentation one takes from.
+constexpr std::string_view Indentation = "\n                                                                "
+                                         "                                                                ";
 
 // An indented XML writer: one element a line, two blanks a level, an
-// element without content closed in its tag.
+// element without content closed in its tag. The bytes go straight into a
+// buffer that grows as it needs: a few dozen pieces an entry.
 class TXml {
 public:
-    std::string Out;
+    std::string_view Bytes() const { return {Out.data(), Used}; }
+    void Clear() { Used = 0; }
+    void Raw(std::string_view bytes) { Put(bytes); }
 
     void Start(std::string_view name)
     {
         CloseTag();
-        Indent();
-        Out += '<';
-        Out += name;
-        Open.push_back({std::string(name), false});
+        Indent(Open.size());
+        Put('<');
+        Put(name);
+        Open.push_back(name);
         TagOpen = true;
     }
     void Attribute(std::string_view name, std::string_view value)
     {
-        Out += ' ';
-        Out += name;
-        Out += "=\"";
-        Escaped(Out, value, true);
-        Out += '"';
+        Put(' ');
+        Put(name);
+        Put("=\"");
+        Escaped(value, AttributeReserved);
+        Put('"');
     }
     void End()
     {
         if (TagOpen) {
-            Out += "/>";
+            Put("/>");
             TagOpen = false;
         } else {
-            Out += '\n';
-            Out.append(2 * (Open.size() - 1), ' ');
-            Out += "</";
-            Out += Open.back().first;
-            Out += '>';
+            Indent(Open.size() - 1);
+            Put("</");
+            Put(Open.back());
+            Put('>');
         }
         Open.pop_back();
-        if (!Open.empty()) Open.back().second = true;
     }
     void TextElement(std::string_view name, std::string_view text)
     {
-        Start(name);
-        Out += '>';
-        TagOpen = false;
-        Escaped(Out, text, false);
-        Out += "</";
-        Out += name;
-        Out += '>';
-        Open.pop_back();
-        if (!Open.empty()) Open.back().second = true;
+        CloseTag();
+        Indent(Open.size());
+        Put('<');
+        Put(name);
+        Put('>');
+        Escaped(text, TextReserved);
+        Put("</");
+        Put(name);
+        Put('>');
     }
-    void Text(const char* name, const std::string& text)
+    void Text(std::string_view name, std::string_view text)
     {
         if (!text.empty()) TextElement(name, text);
     }
-    std::size_t Depth() const { return Open.size(); }
+    void Number(std::string_view name, unsigned value)
+    {
+        char digits[16];
+        TextElement(
+            name,
+            std::string_view(digits, static_cast<std::size_t>(
+                                         std::to_chars(digits, digits + sizeof digits, value).ptr - digits)));
+    }
 
 private:
+    // Taken into every caller: they put a few dozen pieces an entry.
+    [[gnu::always_inline]] char* Room(std::size_t count)
+    {
+        if (Used + count > Out.size()) Out.resize(std::max(2 * Out.size(), Used + count + 4096));
+        return Out.data() + Used;
+    }
+    [[gnu::always_inline]] void Put(char c)
+    {
+        *Room(1) = c;
+        ++Used;
+    }
+    // Most pieces are a few bytes: copied in at most two overlapping moves
+    // rather than by a call.
+    [[gnu::always_inline]] void Put(std::string_view text)
+    {
+        const std::size_t n = text.size();
+        char* to = Room(n);
+        const char* from = text.data();
+        if (n >= 8 && n <= 16) {
+            std::uint64_t head, tail;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + n - 8, 8);
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + n - 8, &tail, 8);
+        } else if (n >= 4 && n < 8) {
+            std::uint32_t head, tail;
+            std::memcpy(&head, from, 4);
+            std::memcpy(&tail, from + n - 4, 4);
+            std::memcpy(to, &head, 4);
+            std::memcpy(to + n - 4, &tail, 4);
+        } else if (n < 4) {
+            for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+        } else {
+            std::memcpy(to, from, n);
+        }
+        Used += n;
+    }
+    void Escaped(std::string_view text, const std::array<bool, 256>& reserved)
+    {
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (!reserved[static_cast<unsigned char>(c)]) continue;
+            Put(text.substr(from, i - from));
+            Put(c == '&'    ? "&amp;"
+                : c == '<'  ? "&lt;"
+                : c == '>'  ? "&gt;"
+                : c == '"'  ? "&quot;"
+                : c == '\t' ? "&#9;"
+                : c == '\n' ? "&#10;"
+                            : "&#13;");
+            from = i + 1;
+        }
+        Put(text.substr(from));
+    }
     void CloseTag()
     {
-        if (TagOpen) Out += '>';
+        if (TagOpen) Put('>');
         TagOpen = false;
     }
-    void Indent()
+    void Indent(std::size_t depth)
     {
-        Out += '\n';
-        Out.append(2 * Open.size(), ' ');
+        std::size_t blanks = 2 * depth;
+        const std::size_t first = std::min(blanks, Indentation.size() - 1);
+        Put(Indentation.substr(0, 1 + first));
+        for (blanks -= first; blanks > 0;) {
+            const std::size_t n = std::min(blanks, Indentation.size() - 1);
+            Put(Indentation.substr(1, n));
+            blanks -= n;
+        }
     }
 
-    std::vector<std::pair<std::string, bool>> Open;
+    std::string Out;
+    std::size_t Used = 0;
+    // The names of the open elements: those the writer is given, which
+    // outlive it.
+    std::vector<std::string_view> Open;
     bool TagOpen = false;
 };
 
@@ -118,9 +185,9 @@ struct TKvtmlWriter::TState {
     // Handed on in pieces of some size.
     void Hand(bool all)
     {
-        if (!all && Xml.Out.size() < 256 * 1024) return;
-        Sink(Xml.Out);
-        Xml.Out.clear();
+        if (!all && Xml.Bytes().size() < 256 * 1024) return;
+        Sink(Xml.Bytes());
+        Xml.Clear();
     }
     std::function<void(std::string_view)> Sink;
     TXml Xml;
@@ -135,8 +202,8 @@ TKvtmlWriter::TKvtmlWriter(const std::function<void(std::string_view bytes)>& si
     : State(new TState(sink))
 {
     TXml& xml = State->Xml;
-    xml.Out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-              "<!DOCTYPE kvtml PUBLIC \"kvtml2.dtd\" \"http://edu.kde.org/kvtml/kvtml2.dtd\">";
+    xml.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<!DOCTYPE kvtml PUBLIC \"kvtml2.dtd\" \"http://edu.kde.org/kvtml/kvtml2.dtd\">");
     xml.Start("kvtml");
     xml.Attribute("version", "2.0");
 
@@ -189,9 +256,9 @@ void TKvtmlWriter::Write(const TKvtmlEntry& entry)
         for (const auto& [from, grade] : translation.Grades) {
             xml.Start("grade");
             xml.Attribute("fromid", from);
-            xml.TextElement("currentgrade", std::to_string(grade.Grade));
-            xml.TextElement("count", std::to_string(grade.Count));
-            xml.TextElement("errorcount", std::to_string(grade.ErrorCount));
+            xml.Number("currentgrade", grade.Grade);
+            xml.Number("count", grade.Count);
+            xml.Number("errorcount", grade.ErrorCount);
             xml.Text("date", grade.Date);
             xml.End();
         }
@@ -236,6 +303,6 @@ void TKvtmlWriter::Finish()
         xml.End();
     }
     xml.End();  // kvtml
-    xml.Out += '\n';
+    xml.Raw("\n");
     State->Hand(true);
 }

@@ -34,3 +34,20 @@ struct TTableContents {
 bool ReadTableContents(const std::string& path, unsigned codePage, const std::string& settingsPath,
                        TTableContents& contents, std::ostream& err,
                        const std::function<void(const TTableRecord&)>& visit);
+
+// Where the records go when they can be handled side by side: a run of
+// records at a time is cut into slices. Start gets the run's number of
+// slices; each slice is read on one of a few threads and handed, record by
+// record in order, to Slice with its number (from 0 in each run); then Done
+// takes what the slices made, in order. Start and Done are called on the
+// calling thread. What Slice throws ends the reading after its run, the
+// first in order thrown again.
+class TTableSlices {
+public:
+    virtual ~TTableSlices() = default;
+    virtual void Start(std::size_t slices) = 0;
+    virtual void Slice(std::size_t slice, const TTableRecord& record) = 0;
+    virtual void Done() = 0;
+};
+bool ReadTableContents(const std::string& path, unsigned codePage, const std::string& settingsPath,
+                       TTableContents& contents, std::ostream& err, TTableSlices& slices);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <stdexcept>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "platform/replacefile.h"
 #include "tools/verbilo-db/codepageencoder.h"
 #include "tools/verbilo-db/dbfwriter.h"
+#include "tools/verbilo-db/parallel.h"
 
 namespace {
 
@@ -52,33 +55,36 @@ void WriteCodePageFile(const std::string& tablePath, unsigned codePage)
 // dropped (the program drops them when it reads a field), checked.
 class TRowEncoder {
 public:
-    TRowEncoder(const TWordList& words, unsigned codePage) : Words(words), Encoder(codePage) {}
+    // One encoder serves the row encoders of every thread: it only reads.
+    TRowEncoder(const TWordList& words, const TCodePageEncoder& encoder)
+        : Words(words), Encoder(encoder), Results(words.Columns.size())
+    {
+    }
 
     // Throws for a value the code page cannot hold, unless `quiet`, which
     // returns false instead.
-    bool Encode(const TWordRow& row, std::vector<std::string>& record, bool quiet)
+    bool Encode(const TWordRowView& row, bool quiet)
     {
         const std::vector<TWordColumn>& columns = Words.Columns;
-        record.resize(columns.size());
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            std::string_view value =
-                c < row.Values.size() ? std::string_view(row.Values[c]) : std::string_view();
+            std::string_view value = c < row.Values.size() ? row.Values[c] : std::string_view();
             std::string late;
             if (value.empty() && Words.LateValue && !row.Key.empty()) {
-                late = Words.LateValue(row.Key, c);
+                late = Words.LateValue(std::string(row.Key), c);
                 value = late;
             }
-            Encoder.Encode(value, Result);
-            if (!Result.Ok()) {
+            TCodePageEncoder::TResult& result = Results[c];
+            Encoder.Encode(value, result);
+            if (!result.Ok()) {
                 if (quiet) return false;
                 const std::string where = Words.Where(row) + ", " + columns[c].Label;
-                if (Result.BadCharacter.empty() || Result.Problem.starts_with("holds"))
-                    throw std::runtime_error(where + ": the value " + Result.Problem);
-                throw std::runtime_error(where + ": the character \"" + Result.BadCharacter + "\" (" +
-                                         CodePointName(Result.BadCharacter) + ") " + Result.Problem);
+                if (result.BadCharacter.empty() || result.Problem.starts_with("holds"))
+                    throw std::runtime_error(where + ": the value " + result.Problem);
+                throw std::runtime_error(where + ": the character \"" + result.BadCharacter + "\" (" +
+                                         CodePointName(result.BadCharacter) + ") " + result.Problem);
             }
-            std::string& bytes = record[c];
-            bytes.assign(Result.Bytes, 0, Result.Bytes.find_last_not_of(' ') + 1);
+            std::string& bytes = result.Bytes;
+            bytes.resize(bytes.find_last_not_of(' ') + 1);
             if (bytes.size() > MaximumTextLength)
                 throw std::runtime_error(Words.Where(row) + ", " + columns[c].Label + ": the value is " +
                                          std::to_string(bytes.size()) +
@@ -87,10 +93,13 @@ public:
         return true;
     }
 
+    // The bytes of column `c` of the row encoded last.
+    std::string_view Value(std::size_t c) const { return Results[c].Bytes; }
+
 private:
     const TWordList& Words;
-    TCodePageEncoder Encoder;
-    TCodePageEncoder::TResult Result;
+    const TCodePageEncoder& Encoder;
+    std::vector<TCodePageEncoder::TResult> Results;
 };
 
 struct TMeasure {
@@ -99,26 +108,49 @@ struct TMeasure {
 };
 
 // One pass over the rows: the longest value of each column; nothing when
-// some value does not fit the code page and `quiet`.
+// some value does not fit the code page and `quiet`. What a row-by-row
+// pass would meet first is what counts: blocks are looked at in order.
 std::optional<TMeasure> Measure(const TWordList& words, unsigned codePage, bool quiet)
 {
-    TRowEncoder encoder(words, codePage);
-    TMeasure measure{std::vector<std::size_t>(words.Columns.size(), 0),
-                     std::vector<bool>(words.Columns.size(), false)};
-    std::vector<std::string> record;
-    bool fits = true;
-    words.Rows.ForEach([&](const TWordRow& row) {
-        if (!fits) return;
-        if (!encoder.Encode(row, record, quiet)) {
-            fits = false;
-            return;
+    const TCodePageEncoder pageEncoder(codePage);
+    const std::size_t columns = words.Columns.size();
+    const std::size_t blocks = words.Rows.BlockCount();
+    std::vector<TMeasure> parts(
+        blocks, TMeasure{std::vector<std::size_t>(columns, 0), std::vector<bool>(columns, false)});
+    std::vector<char> fits(blocks, 1);
+    std::vector<std::exception_ptr> errors;
+    InParallel(
+        blocks,
+        [&](std::size_t b) {
+            TRowEncoder encoder(words, pageEncoder);
+            // Its own until it is done: the parts' memory lies side by side.
+            TMeasure measure = std::move(parts[b]);
+            bool fit = true;
+            words.Rows.ForEachIn(b, [&](const TWordRowView& row) {
+                if (!fit) return;
+                if (!encoder.Encode(row, quiet)) {
+                    fit = false;
+                    return;
+                }
+                for (std::size_t c = 0; c < columns; ++c) {
+                    const std::size_t length = encoder.Value(c).size();
+                    measure.Longest[c] = std::max(measure.Longest[c], length);
+                    if (length) measure.Used[c] = true;
+                }
+            });
+            parts[b] = std::move(measure);
+            fits[b] = fit;
+        },
+        errors);
+    TMeasure measure{std::vector<std::size_t>(columns, 0), std::vector<bool>(columns, false)};
+    for (std::size_t b = 0; b < blocks; ++b) {
+        if (errors[b]) std::rethrow_exception(errors[b]);
+        if (!fits[b]) return std::nullopt;
+        for (std::size_t c = 0; c < columns; ++c) {
+            measure.Longest[c] = std::max(measure.Longest[c], parts[b].Longest[c]);
+            if (parts[b].Used[c]) measure.Used[c] = true;
         }
-        for (std::size_t c = 0; c < record.size(); ++c) {
-            measure.Longest[c] = std::max(measure.Longest[c], record[c].size());
-            if (!record[c].empty()) measure.Used[c] = true;
-        }
-    });
-    if (!fits) return std::nullopt;
+    }
     return measure;
 }
 
@@ -189,21 +221,56 @@ void MakeTable(const TWordList& words, const std::string& path, unsigned codePag
     TFileReplacement table(path, NewFileMode());
     table.Write(DbfHeaderBytes(fields, static_cast<std::uint32_t>(words.Rows.Size()),
                                TCodePageEncoder::LanguageDriver(codePage), LocalToday()));
-    TRowEncoder encoder(words, codePage);
-    std::vector<std::string> record, values;
-    std::string bytes;
-    std::size_t deleted = 0;
-    words.Rows.ForEach([&](const TWordRow& row) {
-        encoder.Encode(row, record, false);
-        values.clear();
-        for (const std::size_t c : kept) values.push_back(std::move(record[c]));
-        values.push_back(row.LastChange);
-        values.push_back(row.Count);
-        bytes.clear();
-        AppendDbfRecord(bytes, fields, values, row.Deleted);
-        table.Write(bytes);
-        deleted += row.Deleted;
-    });
+    // The records of a few blocks at a time are laid out side by side,
+    // while those of the blocks before are written in order.
+    const TCodePageEncoder pageEncoder(codePage);
+    const std::size_t blocks = words.Rows.BlockCount();
+    const std::size_t batch = 8;
+    std::vector<std::string> laying(std::min(batch, blocks)), writing(laying.size());
+    std::vector<std::size_t> deletedIn(laying.size());
+    std::vector<std::exception_ptr> errors;
+    std::size_t deleted = 0, written = 0;
+    const auto write = [&table, &writing](std::size_t count) {
+        for (std::size_t k = 0; k < count; ++k) table.Write(writing[k]);
+    };
+    for (std::size_t first = 0; first < blocks; first += batch) {
+        const std::size_t count = std::min(batch, blocks - first);
+        std::thread writer;
+        try {
+            writer = std::thread(write, written);
+        } catch (const std::system_error&) {
+            write(written);  // no thread to be had: in turn
+        }
+        InParallel(
+            count,
+            [&](std::size_t k) {
+                TRowEncoder encoder(words, pageEncoder);
+                std::vector<std::string_view> values;
+                // Its own until it is done: threads that wrote beside each
+                // other would share the memory of the strings' sizes.
+                std::string bytes = std::move(laying[k]);
+                bytes.clear();
+                std::size_t deletedRows = 0;
+                words.Rows.ForEachIn(first + k, [&](const TWordRowView& row) {
+                    encoder.Encode(row, false);
+                    values.clear();
+                    for (const std::size_t c : kept) values.push_back(encoder.Value(c));
+                    values.push_back(row.LastChange);
+                    values.push_back(row.Count);
+                    AppendDbfRecord(bytes, fields, values, row.Deleted);
+                    deletedRows += row.Deleted;
+                });
+                laying[k] = std::move(bytes);
+                deletedIn[k] = deletedRows;
+            },
+            errors);
+        if (writer.joinable()) writer.join();
+        RethrowFirst(errors);
+        laying.swap(writing);
+        written = count;
+        for (std::size_t k = 0; k < count; ++k) deleted += deletedIn[k];
+    }
+    write(written);
     table.Write(std::string(1, DbfEndMark));
     if (const int why = table.Commit())
         throw std::runtime_error("cannot write " + path + ": " + std::strerror(why));

@@ -1,17 +1,19 @@
 #include "tools/verbilo-db/wordlist.h"
 
-#include "platform/number.h"
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 
 namespace {
 
-bool Digits(const std::string& text, std::size_t from, std::size_t count)
+bool Digits(std::string_view text, std::size_t from, std::size_t count)
 {
     if (from + count > text.size()) return false;
     for (std::size_t i = from; i < from + count; ++i)
@@ -19,33 +21,65 @@ bool Digits(const std::string& text, std::size_t from, std::size_t count)
     return true;
 }
 
-bool ValidDate(const std::string& year, const std::string& month, const std::string& day)
+// The number of a run of digits that Digits has checked.
+unsigned DigitsValue(std::string_view digits)
 {
-    const std::chrono::year_month_day date{
-        std::chrono::year(static_cast<int>(DecimalNumber(year).value_or(0))),
-        std::chrono::month(DecimalNumber(month).value_or(0)),
-        std::chrono::day(DecimalNumber(day).value_or(0))};
+    unsigned value = 0;
+    for (const char c : digits) value = value * 10 + static_cast<unsigned>(c - '0');
+    return value;
+}
+
+// Of digits that Digits has checked.
+bool ValidDate(std::string_view year, std::string_view month, std::string_view day)
+{
+    const std::chrono::year_month_day date{std::chrono::year(static_cast<int>(DigitsValue(year))),
+                                           std::chrono::month(DigitsValue(month)),
+                                           std::chrono::day(DigitsValue(day))};
     return date.ok();
 }
 
 }  // namespace
 
-std::string ReadSourceFile(const std::string& path)
+TSourceFile::TSourceFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
-    // Read at its size, once: a large file is never held twice.
-    std::string text(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
-    in.seekg(0);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.gcount() != static_cast<std::streamsize>(text.size()))
-        throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
-    return text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        void* mapped =
+            mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        if (mapped != MAP_FAILED) {
+            Mapped = mapped;
+            MappedSize = static_cast<std::size_t>(st.st_size);
+            Bytes = std::string_view(static_cast<const char*>(mapped), MappedSize);
+            ::close(fd);
+            return;
+        }
+    }
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int why = errno;
+            ::close(fd);
+            throw std::runtime_error("cannot read " + path + ": " + std::strerror(why));
+        }
+        if (n == 0) break;
+        Read.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    Bytes = Read;
 }
 
-std::string DbaseDate(const std::string& text)
+TSourceFile::~TSourceFile()
 {
-    std::string year, month, day;
+    if (Mapped) munmap(Mapped, MappedSize);
+}
+
+std::string DbaseDate(std::string_view text)
+{
+    std::string_view year, month, day;
     if (Digits(text, 0, 4) && text.size() >= 10 && text[4] == '-' && Digits(text, 5, 2) && text[7] == '-' &&
         Digits(text, 8, 2) && (text.size() == 10 || text[10] == 'T' || text[10] == ' ')) {
         year = text.substr(0, 4);
@@ -58,28 +92,39 @@ std::string DbaseDate(const std::string& text)
     } else {
         return {};
     }
-    return ValidDate(year, month, day) ? year + month + day : std::string();
+    if (!ValidDate(year, month, day)) return {};
+    std::string date(year);
+    date += month;
+    date += day;
+    return date;
 }
 
 std::string IsoDate(const std::string& dbaseDate)
 {
-    if (dbaseDate.size() != 8 || !Digits(dbaseDate, 0, 8) ||
-        !ValidDate(dbaseDate.substr(0, 4), dbaseDate.substr(4, 2), dbaseDate.substr(6, 2)))
+    const std::string_view date = dbaseDate;
+    if (date.size() != 8 || !Digits(date, 0, 8) ||
+        !ValidDate(date.substr(0, 4), date.substr(4, 2), date.substr(6, 2)))
         return {};
-    return dbaseDate.substr(0, 4) + "-" + dbaseDate.substr(4, 2) + "-" + dbaseDate.substr(6, 2);
+    const char iso[] = {date[0], date[1], date[2], date[3], '-', date[4], date[5], '-', date[6], date[7]};
+    return std::string(iso, sizeof iso);
 }
 
 namespace {
 
 constexpr std::size_t BlockSize = 1 << 20;
 
-void PutLength(std::string& out, std::size_t n)
+std::size_t LengthBytes(std::size_t n)
 {
-    while (n >= 0x80) {
-        out += static_cast<char>(0x80 | (n & 0x7F));
-        n >>= 7;
-    }
-    out += static_cast<char>(n);
+    std::size_t bytes = 1;
+    for (; n >= 0x80; n >>= 7) ++bytes;
+    return bytes;
+}
+
+char* PutLength(char* at, std::size_t n)
+{
+    for (; n >= 0x80; n >>= 7) *at++ = static_cast<char>(0x80 | (n & 0x7F));
+    *at++ = static_cast<char>(n);
+    return at;
 }
 
 std::size_t GetLength(const char*& at)
@@ -92,64 +137,90 @@ std::size_t GetLength(const char*& at)
     }
 }
 
-void PutText(std::string& out, const std::string& text)
+std::size_t TextBytes(std::string_view text) { return LengthBytes(text.size()) + text.size(); }
+
+char* PutText(char* at, std::string_view text)
 {
-    PutLength(out, text.size());
-    out += text;
+    at = PutLength(at, text.size());
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+    return at + text.size();
 }
 
-void GetText(const char*& at, std::string& text)
+std::string_view GetText(const char*& at)
 {
     const std::size_t n = GetLength(at);
-    text.assign(at, n);
+    const std::string_view text(at, n);
     at += n;
+    return text;
 }
 
 }  // namespace
 
 void TWordRows::Add(const TWordRow& row)
 {
-    std::string packed;
-    PutText(packed, row.Where);
-    PutText(packed, row.Key);
-    PutText(packed, row.LastChange);
-    PutText(packed, row.Count);
-    packed += row.Deleted ? '*' : ' ';
-    PutLength(packed, row.Values.size());
-    for (const std::string& value : row.Values) PutText(packed, value);
-    std::string size;
-    PutLength(size, packed.size());
-    const std::size_t need = size.size() + packed.size();
+    Values.assign(row.Values.begin(), row.Values.end());
+    Add(row, Values);
+}
+
+void TWordRows::Add(const TWordRow& row, const std::vector<std::string_view>& values)
+{
+    // Packed straight into the block: the row's size first, then its texts.
+    std::size_t size = TextBytes(row.Where) + LengthBytes(row.Line) + TextBytes(row.Key) +
+                       TextBytes(row.LastChange) + TextBytes(row.Count) + 1 + LengthBytes(values.size());
+    for (const std::string_view value : values) size += TextBytes(value);
+    const std::size_t need = LengthBytes(size) + size;
     if (Blocks.empty() || Used.back() + need > BlockSize) {
         // Not cleared first: only what rows fill is ever touched.
         Blocks.push_back(std::unique_ptr<char[]>(new char[std::max(BlockSize, need)]));
         Used.push_back(0);
     }
-    char* at = Blocks.back().get() + Used.back();
-    std::memcpy(at, size.data(), size.size());
-    std::memcpy(at + size.size(), packed.data(), packed.size());
+    char* at = PutLength(Blocks.back().get() + Used.back(), size);
+    at = PutText(at, row.Where);
+    at = PutLength(at, row.Line);
+    at = PutText(at, row.Key);
+    at = PutText(at, row.LastChange);
+    at = PutText(at, row.Count);
+    *at++ = row.Deleted ? '*' : ' ';
+    at = PutLength(at, values.size());
+    for (const std::string_view value : values) at = PutText(at, value);
     Used.back() += need;
     ++Count;
 }
 
-void TWordRows::ForEach(const std::function<void(const TWordRow& row)>& visit) const
+void TWordRows::Append(TWordRows&& other)
 {
-    TWordRow row;
-    for (std::size_t b = 0; b < Blocks.size(); ++b) {
-        const char* at = Blocks[b].get();
-        const char* end = at + Used[b];
-        while (at < end) {
-            const std::size_t size = GetLength(at);
-            const char* next = at + size;
-            GetText(at, row.Where);
-            GetText(at, row.Key);
-            GetText(at, row.LastChange);
-            GetText(at, row.Count);
-            row.Deleted = *at++ == '*';
-            row.Values.resize(GetLength(at));
-            for (std::string& value : row.Values) GetText(at, value);
-            visit(row);
-            at = next;
-        }
+    for (std::size_t b = 0; b < other.Blocks.size(); ++b) {
+        Blocks.push_back(std::move(other.Blocks[b]));
+        Used.push_back(other.Used[b]);
+    }
+    Count += other.Count;
+    other.Blocks.clear();
+    other.Used.clear();
+    other.Count = 0;
+}
+
+void TWordRows::ForEach(const std::function<void(const TWordRowView& row)>& visit) const
+{
+    for (std::size_t b = 0; b < Blocks.size(); ++b) ForEachIn(b, visit);
+}
+
+void TWordRows::ForEachIn(std::size_t b, const std::function<void(const TWordRowView& row)>& visit) const
+{
+    TWordRowView row;
+    const char* at = Blocks[b].get();
+    const char* end = at + Used[b];
+    while (at < end) {
+        const std::size_t size = GetLength(at);
+        const char* next = at + size;
+        row.Where = GetText(at);
+        row.Line = static_cast<unsigned>(GetLength(at));
+        row.Key = GetText(at);
+        row.LastChange = GetText(at);
+        row.Count = GetText(at);
+        row.Deleted = *at++ == '*';
+        row.Values.resize(GetLength(at));
+        for (std::string_view& value : row.Values) value = GetText(at);
+        visit(row);
+        at = next;
     }
 }
