@@ -413,21 +413,9 @@ void TDBFile::ScanRecords()
         }
     };
     TSequentialReader reader(FileHandle, RecordOffset(0));
-    // Making a thread costs this one a tenth of a millisecond or more in a
-    // process just started: it makes one reader, which makes the others
-    // while the first records are read here. A reader that cannot be made
-    // leaves its parts to the others.
-    std::thread readersThread;
+    std::vector<std::thread> workers;
     try {
-        readersThread = std::thread([&work, readers] {
-            std::vector<std::thread> others;
-            try {
-                for (unsigned t = 2; t < readers; ++t) others.emplace_back(work);
-            } catch (const std::exception&) {
-            }
-            work();
-            for (std::thread& other : others) other.join();
-        });
+        for (unsigned t = 1; t < readers; ++t) workers.emplace_back(work);
     } catch (const std::exception&) {
         std::lock_guard<std::mutex> lock(mutex);
         failed = true;
@@ -456,7 +444,7 @@ void TDBFile::ScanRecords()
             failed = failed || !firstRead;
         }
         changed.notify_all();
-        for (std::uint32_t part = 0; part < parts && readersThread.joinable(); ++part) {
+        for (std::uint32_t part = 0; part < parts && !workers.empty(); ++part) {
             TScanPart current;
             {
                 std::unique_lock<std::mutex> lock(mutex);
@@ -497,10 +485,10 @@ void TDBFile::ScanRecords()
     }
     {
         std::lock_guard<std::mutex> lock(mutex);
-        failed = failed || !readersThread.joinable();
+        failed = failed || workers.empty();
     }
     changed.notify_all();
-    if (readersThread.joinable()) readersThread.join();
+    for (std::thread& worker : workers) worker.join();
     if (problem) std::rethrow_exception(problem);
     // Without the threads or their memory, the scan is done again here.
     if (failed) {
