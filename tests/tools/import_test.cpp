@@ -49,6 +49,26 @@ TEST(VerbiloDbImport, FieldsComeInTheProgramsOrderFittedToTheirValues)
     EXPECT_EQ(ReadFile(scratch / "words.cpg"), "CP1251\n");
 }
 
+TEST(VerbiloDbImport, ASourceFromAPipeIsReadWhole)
+{
+    TScratchFolder scratch;
+    // Short files: the first bytes, which tell a note export from a CSV
+    // file, are all there is of them.
+    WriteFile(scratch / "words.csv", "WORD,TRANS1\nhouse,дом\ncat,кошка\n");
+    WriteFile(scratch / "notes", "#separator:tab\n#html:true\nhouse\t<b>дом</b>\ncat\tкошка\n");
+    for (const char* source : {"words.csv", "notes"}) {
+        const TToolResult result =
+            RunCommand("cat " + ShellQuote((scratch / source).string()) + " | " +
+                           ShellQuote(VERBILO_BINARY_DIR "/verbilo-db") + " import /dev/stdin " +
+                           ShellQuote((scratch / "piped.dbf").string()) + " --force",
+                       scratch);
+        ASSERT_EQ(result.Exit, 0) << source << ": " << result.Err;
+        const std::string table = DbfReadBack(scratch / "piped.dbf", scratch);
+        EXPECT_NE(table.find("RECORD house\tдом\t"), std::string::npos) << source << ": " << table;
+        EXPECT_NE(table.find("RECORD cat\tкошка\t"), std::string::npos) << source << ": " << table;
+    }
+}
+
 TEST(VerbiloDbImport, EveryCodePageRoundTripsAndIsNamedInTheHeader)
 {
     struct TCase {

@@ -180,7 +180,11 @@ constexpr std::size_t PartCount = 16;
 TWordList ReadCsvWords(const std::string& path)
 {
     const TSourceFile file(path);
-    const std::string_view text = file.Text();
+    return CsvWords(file.Text(), path);
+}
+
+TWordList CsvWords(std::string_view text, const std::string& path)
+{
     TWordList words;
     words.Source = path;
     std::optional<TPlan> plan;

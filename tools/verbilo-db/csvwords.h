@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "tools/verbilo-db/wordlist.h"
 
@@ -10,3 +11,5 @@
 // and COUNT (0 to 99), as the export writes them. Throws
 // std::runtime_error naming the line and column of what cannot be read.
 TWordList ReadCsvWords(const std::string& path);
+// The same for the bytes of such a file; `path` only names it in messages.
+TWordList CsvWords(std::string_view text, const std::string& path);

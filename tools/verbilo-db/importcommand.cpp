@@ -1,7 +1,6 @@
 #include "tools/verbilo-db/importcommand.h"
 
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 #include "tools/verbilo-db/ankiwords.h"
@@ -19,15 +18,8 @@ std::string Extension(const std::string& path)
     return extension;
 }
 
-// The first bytes of a file, enough to tell a note export by its header.
-std::string SourceStart(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string start(64, '\0');
-    in.read(start.data(), static_cast<std::streamsize>(start.size()));
-    start.resize(static_cast<std::size_t>(in.gcount()));
-    return start;
-}
+// How much of a file tells a note export by its header.
+constexpr std::size_t SourceStartBytes = 64;
 
 int Import(const TImportRequest& request, std::ostream& out)
 {
@@ -40,12 +32,17 @@ int Import(const TImportRequest& request, std::ostream& out)
     if (IsKvtmlPath(request.SourcePath)) {
         words = KvtmlWords(request.SourcePath, request.Languages);
     } else {
+        // Read once, then told apart: a source read twice would lose to the
+        // first reading what a pipe gave it.
+        const TSourceFile file(request.SourcePath);
+        const std::string_view text = file.Text();
         // Older exports of notes have no header lines; their name ends in .txt.
         const std::string extension = Extension(request.SourcePath);
-        if (extension == ".txt" || extension == ".tsv" || LooksLikeAnkiText(SourceStart(request.SourcePath)))
-            words = ReadAnkiWords(request.SourcePath);
+        if (extension == ".txt" || extension == ".tsv" ||
+            LooksLikeAnkiText(std::string(text.substr(0, SourceStartBytes))))
+            words = AnkiWords(text, request.SourcePath);
         else
-            words = ReadCsvWords(request.SourcePath);
+            words = CsvWords(text, request.SourcePath);
     }
     MakeTable(words, request.TablePath, request.CodePage, out);
     return 0;
