@@ -40,8 +40,8 @@ std::optional<std::vector<std::string>> AskVoiceLanguages()
         const QByteArray received = socket.readAll();
         reply.append(received.constData(), std::size_t(received.size()));
     }
-    socket.write("QUIT\r\n");
-    socket.waitForBytesWritten(100);
+    // Closed without a goodbye: the service would answer one to a socket
+    // already gone, and log that it could not.
     return VoiceListLanguages(reply);
 }
 
