@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // One UTF-8 sequence at a place in a text: its code point and how many
@@ -13,3 +14,6 @@ struct TUtf8Sequence {
 };
 
 TUtf8Sequence DecodeUtf8(std::string_view text, std::size_t at);
+
+// Appends code point `code` (at most U+10FFFF) to `out` in UTF-8.
+void AppendUtf8(std::string& out, char32_t code);

@@ -3,7 +3,6 @@
 #include <QDeadlineTimer>
 #include <QLocalSocket>
 #include <QString>
-#include <algorithm>
 #include <cstdlib>
 
 #include "app/speech/voicelist.h"
@@ -50,10 +49,7 @@ std::vector<std::string> ListVoiceLanguages(SPDConnection* connection)
     std::vector<std::string> languages;
     if (SPDVoice** voices = spd_list_synthesis_voices(connection)) {
         for (SPDVoice** voice = voices; *voice; ++voice) {
-            const char* language = (*voice)->language;
-            if (language && language[0] &&
-                std::find(languages.begin(), languages.end(), language) == languages.end())
-                languages.emplace_back(language);
+            if ((*voice)->language) AddVoiceLanguage(languages, (*voice)->language);
         }
         free_spd_voices(voices);
     }

@@ -24,6 +24,15 @@ void ForEachLine(std::string_view text, F line)
 
 }  // namespace
 
+void AddVoiceLanguage(std::vector<std::string>& languages, std::string_view language)
+{
+    // A language's voices come one after another: the last one found is
+    // nearly always the one.
+    if (!language.empty() && (languages.empty() || languages.back() != language) &&
+        std::find(languages.begin(), languages.end(), language) == languages.end())
+        languages.emplace_back(language);
+}
+
 bool VoiceListEnded(std::string_view received)
 {
     // Only the line before the last line end can be the last one.
@@ -47,13 +56,8 @@ std::optional<std::vector<std::string>> VoiceListLanguages(std::string_view repl
         if (line.size() < 4 || line[3] != '-') return false;
         const std::size_t tab = line.find('\t');
         if (tab == std::string_view::npos) return true;
-        std::string_view language = line.substr(tab + 1);
-        language = language.substr(0, language.find('\t'));
-        // A language's voices come one after another: the last one found
-        // is nearly always the one.
-        if (!language.empty() && (languages.empty() || languages.back() != language) &&
-            std::find(languages.begin(), languages.end(), language) == languages.end())
-            languages.emplace_back(language);
+        const std::string_view language = line.substr(tab + 1);
+        AddVoiceLanguage(languages, language.substr(0, language.find('\t')));
         return true;
     });
     if (!accepted) return std::nullopt;

@@ -9,6 +9,9 @@
 // "249-name<TAB>language<TAB>variant", closed by "249 OK VOICE LIST SENT".
 // Any other code closes it as a refusal.
 
+// Adds `language` to `languages` unless it is empty or there already.
+void AddVoiceLanguage(std::vector<std::string>& languages, std::string_view language);
+
 // Whether the final line of a reply has arrived.
 bool VoiceListEnded(std::string_view received);
 

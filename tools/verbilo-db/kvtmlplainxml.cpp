@@ -15,6 +15,8 @@
 // reference to a C1 control, a CDATA section, a processing instruction. The
 // general reader then reads the file from the start.
 
+#include "platform/utf8.h"
+
 namespace {
 
 constexpr std::size_t Piece = 1 << 20;
@@ -62,25 +64,6 @@ bool Allowed(unsigned long code)
     return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code < 0x7F) ||
            (code >= 0xA0 && code <= 0xD7FF) || (code >= 0xE000 && code <= 0xFFFD) ||
            (code >= 0x10000 && code <= 0x10FFFF);
-}
-
-void AppendUtf8(std::string& out, unsigned long code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 // The length of the UTF-8 sequence at `s`, checked: 0 for what is not
@@ -355,7 +338,7 @@ std::size_t TPlainXmlReader::Reference(std::size_t i, std::string* out) const
             code = code * (hex ? 16 : 10) + static_cast<unsigned long>(value);
         }
         if (digits == 0 || d[j] != ';' || !Allowed(code)) throw TUnsupportedXml{};
-        if (out) AppendUtf8(*out, code);
+        if (out) AppendUtf8(*out, static_cast<char32_t>(code));
         return j + 1;
     }
     static constexpr std::pair<std::string_view, char> Entities[] = {
@@ -713,28 +696,18 @@ bool TPlainXmlReader::Next()
     }
 }
 
-void TPlainXmlReader::Skip()
-{
-    if (PendingEnd) {
-        PendingEnd = false;
-        Close();
-        return;
-    }
-    const std::size_t depth = OpenEnds.size();
-    while (OpenEnds.size() >= depth) {
-        Characters(nullptr);
-        if (Pos >= Len) throw TUnsupportedXml{};
-        if (Markup() == TMarkup::Start && PendingEnd) {
-            PendingEnd = false;
-            Close();
-        }
-    }
-}
+void TPlainXmlReader::Skip() { ToElementEnd(nullptr); }
 
 // The text of the element, that of its child elements left out.
 void TPlainXmlReader::Text(std::string& text)
 {
     text.clear();
+    ToElementEnd(&text);
+    MakePlain(text);
+}
+
+void TPlainXmlReader::ToElementEnd(std::string* text)
+{
     if (PendingEnd) {
         PendingEnd = false;
         Close();
@@ -742,14 +715,13 @@ void TPlainXmlReader::Text(std::string& text)
     }
     const std::size_t depth = OpenEnds.size();
     while (OpenEnds.size() >= depth) {
-        Characters(OpenEnds.size() == depth ? &text : nullptr);
+        Characters(OpenEnds.size() == depth ? text : nullptr);
         if (Pos >= Len) throw TUnsupportedXml{};
         if (Markup() == TMarkup::Start && PendingEnd) {
             PendingEnd = false;
             Close();
         }
     }
-    MakePlain(text);
 }
 
 void TPlainXmlReader::Value(const TAttribute& attribute, std::string& value) const

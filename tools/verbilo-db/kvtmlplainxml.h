@@ -72,6 +72,9 @@ private:
     void Ahead(std::size_t count);
     std::size_t Seek(std::string_view pattern, std::size_t offset);
     void Characters(std::string* out);
+    // Reads on past the end of the element just opened, putting its own
+    // text (not its children's) into `text` when there is one.
+    void ToElementEnd(std::string* text);
     std::size_t Reference(std::size_t i, std::string* out) const;
     bool Validate(std::size_t from, std::size_t to, bool attribute) const;
     std::size_t NameEnd(std::size_t i) const;
