@@ -246,12 +246,6 @@ void NoteFieldText(std::string_view html, THtmlReader& reader, std::string& text
     while (!plain.empty() && plain.back() == ' ') plain.pop_back();
 }
 
-TWordList ReadAnkiWords(const std::string& path)
-{
-    const TSourceFile file(path);
-    return AnkiWords(file.Text(), path);
-}
-
 TWordList AnkiWords(std::string_view bytes, const std::string& path)
 {
     std::size_t i = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;

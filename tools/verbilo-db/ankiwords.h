@@ -26,6 +26,5 @@ void NoteFieldText(std::string_view html, THtmlReader& reader, std::string& text
 // and others) are read first; of each note, the first field is the word
 // and the next ones are translations TRANS1, TRANS2, ... Notes whose word
 // or every translation is empty are left out and counted in the notes.
-TWordList ReadAnkiWords(const std::string& path);
-// The same for the bytes of such a file; `path` only names it in messages.
+// `bytes` are the file's; `path` only names it in messages.
 TWordList AnkiWords(std::string_view bytes, const std::string& path);

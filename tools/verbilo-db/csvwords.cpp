@@ -177,12 +177,6 @@ constexpr std::size_t PartCount = 16;
 
 }  // namespace
 
-TWordList ReadCsvWords(const std::string& path)
-{
-    const TSourceFile file(path);
-    return CsvWords(file.Text(), path);
-}
-
 TWordList CsvWords(std::string_view text, const std::string& path)
 {
     TWordList words;

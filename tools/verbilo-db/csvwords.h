@@ -10,6 +10,5 @@
 // and optionally LASTCHANGE (an ISO date such as 2024-03-05, or YYYYMMDD)
 // and COUNT (0 to 99), as the export writes them. Throws
 // std::runtime_error naming the line and column of what cannot be read.
-TWordList ReadCsvWords(const std::string& path);
-// The same for the bytes of such a file; `path` only names it in messages.
+// `text` is the file's bytes; `path` only names it in messages.
 TWordList CsvWords(std::string_view text, const std::string& path);
