@@ -21,8 +21,10 @@ TSpeechService::~TSpeechService()
         delete Thread;
         return;
     }
-    static std::vector<QThread*> unfinished;
-    unfinished.push_back(Thread);
+    // Never destroyed: a list freed with the other statics as the process
+    // ends would leave the thread unreachable after all.
+    static auto* const unfinished = new std::vector<QThread*>;
+    unfinished->push_back(Thread);
 }
 
 void TSpeechService::Connect()
