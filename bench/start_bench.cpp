@@ -233,26 +233,33 @@ void CompareScans(const std::vector<TTable>& tables, int runs)
 
 void CompareStarts(const std::vector<TTable>& tables, int runs)
 {
+    // The same window on a table of one record, started in every run: what
+    // the table's size adds, apart from what the window itself costs.
+    const auto single =
+        std::find_if(tables.begin(), tables.end(), [](const TTable& table) { return table.Records == 1; });
     std::printf("Start to the painted first question against a one-label window (processes, medians "
                 "of %d interleaved pairs)\n",
                 runs);
-    std::printf("  %-16s %9s %9s %7s %10s %10s\n", "table", "anchor ms", "start ms", "ratio", "anchor MB",
-                "peak MB");
-    std::printf("  (start: to the first paint; peak: with the answer list collected after it)\n");
+    std::printf("  %-16s %9s %9s %7s %8s %10s %10s\n", "table", "anchor ms", "start ms", "ratio", "x 1 rec",
+                "anchor MB", "peak MB");
+    std::printf("  (start: to the first paint; x 1 rec: against the one-record table's start in the same run;\n"
+                "   peak: with the answer list collected after it)\n");
     for (const TTable& table : tables) {
-        std::vector<double> anchors, starts, ratios, anchorRss, rss;
+        std::vector<double> anchors, starts, ratios, bySingle, anchorRss, rss;
         for (int run = 0; run < runs; ++run) {
             const TChild anchor = Spawn({Self(), "--anchor"});
             const TChild start = Spawn({Self(), "--first-paint", table.Ini()});
+            if (single != tables.end())
+                bySingle.push_back(start.Ms / Spawn({Self(), "--first-paint", single->Ini()}).Ms);
             anchors.push_back(anchor.Ms);
             starts.push_back(start.Ms);
             ratios.push_back(start.Ms / anchor.Ms);
             anchorRss.push_back(anchor.MaxRssMb);
             rss.push_back(start.MaxRssMb);
         }
-        std::printf("  %-16s %9.1f %9.1f %6.2fx %10.1f %10.1f\n",
+        std::printf("  %-16s %9.1f %9.1f %6.2fx %7.2fx %10.1f %10.1f\n",
                     std::filesystem::path(table.Name).filename().c_str(), Median(anchors), Median(starts),
-                    Median(ratios), Median(anchorRss), Median(rss));
+                    Median(ratios), bySingle.empty() ? 0.0 : Median(bySingle), Median(anchorRss), Median(rss));
     }
 }
 
