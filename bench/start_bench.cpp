@@ -242,8 +242,9 @@ void CompareStarts(const std::vector<TTable>& tables, int runs)
                 runs);
     std::printf("  %-16s %9s %9s %7s %8s %10s %10s\n", "table", "anchor ms", "start ms", "ratio", "x 1 rec",
                 "anchor MB", "peak MB");
-    std::printf("  (start: to the first paint; x 1 rec: against the one-record table's start in the same run;\n"
-                "   peak: with the answer list collected after it)\n");
+    std::printf(
+        "  (start: to the first paint; x 1 rec: against the one-record table's start in the same run;\n"
+        "   peak: with the answer list collected after it)\n");
     for (const TTable& table : tables) {
         std::vector<double> anchors, starts, ratios, bySingle, anchorRss, rss;
         for (int run = 0; run < runs; ++run) {
@@ -259,7 +260,8 @@ void CompareStarts(const std::vector<TTable>& tables, int runs)
         }
         std::printf("  %-16s %9.1f %9.1f %6.2fx %7.2fx %10.1f %10.1f\n",
                     std::filesystem::path(table.Name).filename().c_str(), Median(anchors), Median(starts),
-                    Median(ratios), bySingle.empty() ? 0.0 : Median(bySingle), Median(anchorRss), Median(rss));
+                    Median(ratios), bySingle.empty() ? 0.0 : Median(bySingle), Median(anchorRss),
+                    Median(rss));
     }
 }
 
