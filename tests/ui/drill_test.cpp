@@ -578,7 +578,27 @@ TEST_F(Drill, IdleTimeRemovesTheDuplicateAnswers)
     EXPECT_EQ(Window->Database->AnswerList(), (std::vector<std::string>{"dog", "cat"}));
 }
 
-class WindowSize : public TDrillTest {};
+class WindowSize : public TDrillTest {
+protected:
+    // A text of 1 to 20 of the letters, drawn at random.
+    static QString RandomText(std::mt19937& random, const QString& letters)
+    {
+        QString text;
+        for (unsigned n = 1 + random() % 20; n > 0; --n) text += letters.at(random() % letters.size());
+        return text;
+    }
+
+    // The widest of every due text as the table holds it, measured whole.
+    int WidestMeasuredWhole() const
+    {
+        const QFontMetrics bold(BoldFont());
+        int widest = 0;
+        for (const std::string_view answer : Window->Answers())
+            widest = std::max(
+                widest, bold.horizontalAdvance(QString::fromStdString(Window->CodePage().ToUtf8(answer))));
+        return widest;
+    }
+};
 
 TEST_F(WindowSize, FollowsTheWidestTranslationAndTheRowCount)
 {
@@ -723,7 +743,6 @@ TEST_F(WindowSize, TheWidestTranslationIsTheWidestTextMeasuredWhole)
 // is the widest of all texts measured whole.
 TEST_F(WindowSize, TheWidestOfManyRandomTextsIsTheWidestMeasuredWhole)
 {
-    const QFontMetrics bold(BoldFont());
     const struct {
         const char* codepage;
         const char* settings;
@@ -743,22 +762,15 @@ TEST_F(WindowSize, TheWidestOfManyRandomTextsIsTheWidestMeasuredWhole)
         SCOPED_TRACE(c.codepage);
         for (int round = 0; round < 4; ++round) {
             std::vector<TRow> rows;
-            for (int i = 0; i < 300; ++i) {
-                QString text;
-                for (unsigned n = 1 + random() % 20; n > 0; --n)
-                    text += c.letters.at(random() % c.letters.size());
-                rows.push_back({{"word", testsupport::Encode(text.toStdString(), c.codepage)}});
-            }
+            for (int i = 0; i < 300; ++i)
+                rows.push_back(
+                    {{"word", testsupport::Encode(RandomText(random, c.letters).toStdString(), c.codepage)}});
             Window.reset();
             MakeFiles("WORD C(60); T1 C(60); LASTCHANGE D; COUNT N(2,0)", rows, c.settings, "", c.codepage);
             Open();
             ASSERT_GT(Window->Answers().size(), 250u);
-            // Every due text as the table holds it, measured whole.
-            int widest = 0;
-            for (const std::string_view answer : Window->Answers())
-                widest = std::max(widest, bold.horizontalAdvance(
-                                              QString::fromStdString(Window->CodePage().ToUtf8(answer))));
-            EXPECT_EQ(static_cast<int>(Window->Database->WidestTranslation()), widest) << "round " << round;
+            EXPECT_EQ(static_cast<int>(Window->Database->WidestTranslation()), WidestMeasuredWhole())
+                << "round " << round;
         }
     }
 }
@@ -768,7 +780,6 @@ TEST_F(WindowSize, TheWidestOfManyRandomTextsIsTheWidestMeasuredWhole)
 // widest is still the widest of every due text measured whole.
 TEST_F(WindowSize, TheWidestOfATableReadInPartsIsTheWidestMeasuredWhole)
 {
-    const QFontMetrics bold(BoldFont());
     const struct {
         const char* codepage;
         const char* settings;
@@ -788,21 +799,14 @@ TEST_F(WindowSize, TheWidestOfATableReadInPartsIsTheWidestMeasuredWhole)
         std::vector<unsigned char> bytes = testsupport::ReadBytes(Table);
         const testsupport::TTableLayout layout = testsupport::ReadLayout(Table);
         for (std::uint32_t r = 0; r < records; ++r) {
-            QString text;
-            for (unsigned n = 1 + random() % 20; n > 0; --n)
-                text += c.letters.at(random() % c.letters.size());
-            std::string field = testsupport::Encode(text.toStdString(), c.codepage);
+            std::string field = testsupport::Encode(RandomText(random, c.letters).toStdString(), c.codepage);
             field.resize(60, ' ');
             std::memcpy(bytes.data() + layout.RecordOffset(r) + 1 + 60, field.data(), 60);
         }
         testsupport::WriteBytes(Table, bytes);
         Open();
         ASSERT_GT(Window->Answers().size(), records * 9 / 10);
-        int widest = 0;
-        for (const std::string_view answer : Window->Answers())
-            widest = std::max(
-                widest, bold.horizontalAdvance(QString::fromStdString(Window->CodePage().ToUtf8(answer))));
-        EXPECT_EQ(static_cast<int>(Window->Database->WidestTranslation()), widest);
+        EXPECT_EQ(static_cast<int>(Window->Database->WidestTranslation()), WidestMeasuredWhole());
     }
 }
 
